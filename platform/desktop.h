@@ -1,0 +1,104 @@
+// The one seam between the solver and the desktop it runs on.
+//
+// Every contact with the screen, the pointer, the timers, the window and the
+// hot key goes through these plain functions. Each back end (win32/, x11/,
+// sim/) implements all of them; an executable links exactly one back end.
+// Coordinates are pixels of the primary screen, (0, 0) top left, y down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace desktop {
+
+// Opaque handle of a window, an event or a timer; 0 means none.
+using Handle = std::uintptr_t;
+
+struct ScreenSize {
+  int32_t width;
+  int32_t height;
+};
+
+struct Point {
+  int32_t x;
+  int32_t y;
+};
+
+// Rows of 24-bit pixels, bytes blue, green, red; rows[0] is the top row.
+struct PixelTarget {
+  uint8_t* const* rows;
+  int32_t width;
+  int32_t height;
+};
+
+// --- Screen -----------------------------------------------------------------
+ScreenSize GetScreenSize();
+
+// Copies the screen rectangle of width x height at (srcX, srcY) into target at
+// (dstX, dstY), exactly as shown at this moment. Target pixels outside the
+// rectangle keep their values; rectangle parts outside the target are dropped;
+// screen pixels outside the screen read as black.
+void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
+                    int32_t width, int32_t height, int32_t srcX, int32_t srcY);
+
+// --- Pointer and keyboard -----------------------------------------------------
+Point GetCursor();
+void SetCursor(int32_t x, int32_t y);  // moves at once, no glide
+void PressLeft();                      // at the current cursor position
+void ReleaseLeft();
+bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them now
+
+// --- Time -----------------------------------------------------------------------
+// Starts a one-shot timer that calls callback once, about delayMs later, on
+// another thread. Returns 0 when the timer cannot be started.
+using TimerCallback = void (*)();
+Handle StartOneShotTimer(uint32_t delayMs, TimerCallback callback);
+void StopTimer(Handle timer);
+void SleepMilliseconds(uint32_t ms);
+
+// Auto-reset event, created not signalled; a waiter wakes once per signal.
+Handle CreateAutoResetEvent();
+void SignalEvent(Handle event);
+void WaitForEvent(Handle event);  // no time-out
+
+int64_t ReadPerformanceCounter();
+int64_t ReadPerformanceFrequency();  // counter ticks per second
+
+// --- Window, hot key, message loop ----------------------------------------
+enum class WindowMessage { HotKey, Destroyed };
+
+// Called on the main thread from inside RunMessageLoop. For HotKey, id is the
+// registered hot-key identifier; for Destroyed it is 0.
+using WindowProcedure = void (*)(Handle window, WindowMessage message,
+                                 int32_t id);
+
+struct WindowClass {
+  const char* name;
+  WindowProcedure procedure;
+};
+
+void RegisterWindowClass(const WindowClass& windowClass);
+void UnregisterWindowClass(const char* className);
+
+// A small top-level window with a title bar, a system menu, a close box and a
+// minimize box; not shown until PlaceWindowOnTop.
+Handle CreateMainWindow(const char* className, const char* title);
+// Makes the window always-on-top with its outer rectangle at (x, y), width x
+// height, and shows it.
+void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
+                      int32_t height);
+void SetWindowTitle(Handle window, const std::string& title);
+
+// Ctrl+Alt+Numpad 0 as a system-wide hot key. False when another program
+// already holds the combination.
+bool RegisterNumpad0HotKey(Handle window, int32_t id);
+void UnregisterHotKey(Handle window, int32_t id);
+
+// Waits for and dispatches one message; false once PostQuit has been called.
+bool PumpOneMessage();
+void PostQuit(int32_t exitCode);
+
+// First character of the user's locale decimal separator; '.' when none.
+char LocaleDecimalSeparator();
+
+}  // namespace desktop

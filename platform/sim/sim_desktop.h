@@ -1,0 +1,71 @@
+// The simulated desktop: an in-process desktop for tests, behind the same
+// seam as the real back ends. A virtual 24-bit screen, a pointer with a left
+// button, a virtual clock under the one-shot timers (a wait costs no real
+// time), a recorded window title, posted hot keys, an "application" that
+// answers pointer input and redraws the screen, and a log of the input sent.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+
+namespace sim {
+
+struct InputRecord {
+  enum class Kind { Move, Press, Release };
+  Kind kind;
+  int32_t x;
+  int32_t y;
+  int64_t timeUs;  // virtual microseconds since Reset
+};
+
+// What runs on the simulated screen. Both callbacks may be empty.
+struct Application {
+  // Every pointer event the seam receives, after the pointer state changed.
+  std::function<void(const InputRecord&)> onPointer;
+  // Draws the whole screen; called before a screen copy whenever the
+  // application said its picture changed (MarkScreenChanged).
+  std::function<void(const desktop::PixelTarget& screen)> render;
+};
+
+// A fresh desktop: black screen of the given size, pointer at (0, 0), button
+// up, clock 0, empty log and title, no application, no window, no hot key.
+void Reset(int32_t width, int32_t height);
+
+desktop::PixelTarget Screen();  // the virtual screen's pixels, writable
+void SetApplication(Application application);
+void MarkScreenChanged();        // render before the next screen copy
+
+const std::vector<InputRecord>& InputLog();
+bool LeftButtonDown();
+int64_t VirtualMicroseconds();
+int64_t TimerPeriodsElapsed();  // one-shot timer periods fired since Reset
+
+// The window the shell created, as the desktop shows it.
+bool WindowExists();
+std::string WindowTitle();
+desktop::Point WindowPosition();
+desktop::ScreenSize WindowSize();
+bool WindowOnTop();
+
+// Queue a hot-key press for the message loop, as the desktop would post it.
+void PostHotKey(int32_t id);
+// Queue the user closing the window.
+void PostClose();
+bool HotKeyRegistered(int32_t id);
+
+// Failure switches for the error paths.
+void SetTimersRefused(bool refused);    // StartOneShotTimer returns 0
+void SetHotKeyTaken(bool taken);        // RegisterNumpad0HotKey returns false
+// Ctrl/Alt read as held until the virtual clock reaches this time.
+void HoldModifiersUntil(int64_t timeUs);
+void SetDecimalSeparator(char separator);
+void SetPerformanceFrequency(int64_t ticksPerSecond);
+// Each ReadPerformanceCounter advances the counter by this many ticks, so
+// a test can fix the seconds a search appears to take.
+void SetCounterStep(int64_t ticks);
+
+}  // namespace sim

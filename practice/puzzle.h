@@ -1,0 +1,35 @@
+// A practice puzzle: a board of cells and pieces in tray order, as written
+// in puzzle files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solver/shapes.h"
+
+struct Rgb {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct PuzzlePiece {
+  std::vector<std::string> rows;  // 'X' a cell, '.' none; trimmed, first row holds a cell
+  bool hasColour = false;
+  Rgb colour;
+  friend bool operator==(const PuzzlePiece&, const PuzzlePiece&) = default;
+};
+
+struct Puzzle {
+  std::vector<std::string> board;  // '.' a board cell, '#' no cell there
+  std::vector<PuzzlePiece> pieces;  // tray order
+  friend bool operator==(const Puzzle&, const Puzzle&) = default;
+};
+
+// The solver's view: a set board bit where no cell is; a set piece bit where
+// the piece has a cell. Callers keep within 32 x 255 (the reader does).
+Tpole BoardOf(const Puzzle& puzzle);
+elem PieceOf(const PuzzlePiece& piece);
+Tfishki PiecesOf(const Puzzle& puzzle);

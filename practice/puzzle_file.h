@@ -1,0 +1,24 @@
+// Reading and writing puzzle files.
+//
+//   ; comment          blank lines are ignored
+//   board              then rows of '.' (a cell) and '#' (no cell)
+//   piece [R G B]      then rows of 'X' (a cell) and '.' (none)
+#pragma once
+
+#include <string>
+
+#include "practice/puzzle.h"
+
+struct PuzzleError {
+  int line = 0;  // 1-based line of the file the error is about; 0 for the file itself
+  std::string message;
+};
+
+// True and the puzzle on success; false and the error (naming the line) otherwise.
+bool ParsePuzzle(const std::string& text, Puzzle& puzzle, PuzzleError& error);
+bool ReadPuzzleFile(const std::string& path, Puzzle& puzzle,
+                    PuzzleError& error);
+std::string FormatPuzzle(const Puzzle& puzzle);
+bool WritePuzzleFile(const std::string& path, const Puzzle& puzzle);
+// "path:line: message", or "path: message" when the line is 0.
+std::string DescribeError(const std::string& path, const PuzzleError& error);
