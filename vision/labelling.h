@@ -10,6 +10,7 @@
 struct PixelPosition {
   int32_t x;
   int32_t y;
+  bool operator==(const PixelPosition&) const = default;
 };
 
 // One region. A merged region keeps its entry: pixelCount 0, pixels empty,

@@ -1,0 +1,497 @@
+#include "vision/labelling.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+static void PrintTo(PixelPosition p, std::ostream* os) {
+  *os << "(" << p.x << "," << p.y << ")";
+}
+
+namespace {
+
+constexpr uint8_t kWhite = 255;
+
+// A frame drawn from text: '#' is white, anything else dark grey.
+ScreenFrame FrameFromText(const std::vector<std::string>& rows) {
+  ScreenFrame frame;
+  SetFrameSize(frame, static_cast<int32_t>(rows[0].size()),
+               static_cast<int32_t>(rows.size()));
+  for (int32_t y = 0; y < frame.height; ++y)
+    for (int32_t x = 0; x < frame.width; ++x) {
+      const bool white =
+          rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+      SetPixel(frame, x, y, white ? kWhite : 40, white ? kWhite : 40,
+               white ? kWhite : 40);
+    }
+  return frame;
+}
+
+ScreenFrame DarkFrame(int32_t width, int32_t height) {
+  ScreenFrame frame;
+  SetFrameSize(frame, width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) SetPixel(frame, x, y, 40, 40, 40);
+  return frame;
+}
+
+void FillRect(ScreenFrame& frame, int32_t left, int32_t top, int32_t width,
+              int32_t height) {
+  for (int32_t y = top; y < top + height; ++y)
+    for (int32_t x = left; x < left + width; ++x)
+      SetPixel(frame, x, y, kWhite, kWhite, kWhite);
+}
+
+void LabelWhite(const ScreenFrame& frame) {
+  regionTable.clear();
+  LabelColourRegions(kWhite, kWhite, kWhite, frame);
+}
+
+std::vector<size_t> LiveRegions() {
+  std::vector<size_t> live;
+  for (size_t i = 1; i < regionTable.size(); ++i)
+    if (regionTable[i].pixelCount > 0) live.push_back(i);
+  return live;
+}
+
+TEST(LabelColourRegions, FrameWithoutTheColourLeavesOnlyTheDummyEntry) {
+  ScreenFrame frame = DarkFrame(30, 20);
+  SetPixel(frame, 5, 5, 255, 255, 254);  // near white is another colour
+  SetPixel(frame, 6, 5, 254, 255, 255);
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), 1u);
+  EXPECT_EQ(regionTable[0].pixelCount, 0);
+  EXPECT_EQ(regionTable[0].borderCount, 0);
+  EXPECT_TRUE(regionTable[0].pixels.empty());
+  EXPECT_EQ(regionTable[0].link, 0);
+}
+
+TEST(LabelColourRegions, MatchesEachChannelExactlyInItsByte) {
+  ScreenFrame frame = DarkFrame(8, 5);
+  SetPixel(frame, 2, 2, 10, 20, 30);  // red 10, green 20, blue 30
+  SetPixel(frame, 4, 2, 30, 20, 10);
+  regionTable.clear();
+  LabelColourRegions(10, 20, 30, frame);
+  ASSERT_EQ(regionTable.size(), 2u);
+  ASSERT_EQ(regionTable[1].pixels.size(), 1u);
+  EXPECT_EQ(regionTable[1].pixels[0], (PixelPosition{2, 2}));
+}
+
+class FilledSquare : public testing::TestWithParam<int32_t> {};
+
+TEST_P(FilledSquare, IsOneRegionWithItsRingAsBorderAndRunsInLabellingOrder) {
+  const int32_t a = GetParam();
+  const int32_t left = 3;
+  const int32_t top = 4;
+  ScreenFrame frame = DarkFrame(a + 7, a + 9);
+  FillRect(frame, left, top, a, a);
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), 2u);
+  const item& square = regionTable[1];
+  EXPECT_EQ(square.pixelCount, a * a);
+  EXPECT_EQ(square.borderCount, 4 * a - 4);
+  EXPECT_EQ(square.firstRow, top);
+  EXPECT_EQ(square.link, 0);
+  std::vector<PixelPosition> expected;
+  for (int32_t x = left; x < left + a; ++x) expected.push_back({x, top});
+  for (int32_t y = top + 1; y < top + a; ++y)
+    for (int32_t x = left + a - 1; x >= left; --x) expected.push_back({x, y});
+  EXPECT_EQ(square.pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, FilledSquare,
+                         testing::Values(2, 3, 15, 16, 17, 40));
+
+TEST(LabelColourRegions, PixelsTouchingOnlyAtACornerAreTwoRegions) {
+  for (const auto& rows :
+       {std::vector<std::string>{".....", ".#...", "..#..", "....."},
+        std::vector<std::string>{".....", "..#..", ".#...", "....."}}) {
+    ScreenFrame frame = FrameFromText(rows);
+    LabelWhite(frame);
+    ASSERT_EQ(regionTable.size(), 3u) << rows[1];
+    EXPECT_EQ(regionTable[1].pixelCount, 1);
+    EXPECT_EQ(regionTable[2].pixelCount, 1);
+    EXPECT_EQ(regionTable[2].link, 0);
+  }
+}
+
+struct MergeCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int32_t absorbing;
+  int32_t absorbed;
+  std::vector<PixelPosition> absorbingPixels;
+};
+
+class UShapeMerge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(UShapeMerge, ArmWithTheSmallestFirstRowAbsorbsTheOther) {
+  const MergeCase& c = GetParam();
+  ScreenFrame frame = FrameFromText(c.rows);
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), 3u);
+  const item& into = regionTable[static_cast<size_t>(c.absorbing)];
+  const item& from = regionTable[static_cast<size_t>(c.absorbed)];
+  EXPECT_EQ(into.pixelCount, static_cast<int32_t>(c.absorbingPixels.size()));
+  EXPECT_EQ(into.pixels, c.absorbingPixels);
+  EXPECT_EQ(into.borderCount, into.pixelCount);  // all thin: all border
+  EXPECT_EQ(into.link, 0);
+  EXPECT_EQ(from.pixelCount, 0);
+  EXPECT_TRUE(from.pixels.empty());
+  EXPECT_EQ(from.link, c.absorbing);
+  EXPECT_EQ(from.borderCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UShapeMerge,
+    testing::Values(
+        MergeCase{
+            "ArmsBeginTogetherLeftWins",
+            {"........", "........", "..#..#..", "..#..#..", "..####..",
+             "........"},
+            1,
+            2,
+            {{2, 2}, {2, 3}, {5, 4}, {4, 4}, {3, 4}, {2, 4}, {5, 3}, {5, 2}}},
+        MergeCase{"RightArmBeginsEarlierAndWins",
+                  {"........", ".....#..", "..#..#..", "..#..#..", "..####..",
+                   "........"},
+                  1,
+                  2,
+                  {{5, 1},
+                   {5, 2},
+                   {5, 3},
+                   {5, 4},
+                   {4, 4},
+                   {3, 4},
+                   {2, 4},
+                   {2, 3},
+                   {2, 2}}}),
+    [](const testing::TestParamInfo<MergeCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// Region 1 (C) begins in row 1, 2 (B) in row 2, 3 (A) in row 3. Row 4 merges
+// A into B, then B into C; row 5 then meets row 4's entries that still say A.
+TEST(LabelColourRegions, OldNumberResolvesOneLinkStepAndRegrowsThatRegion) {
+  ScreenFrame frame = FrameFromText({
+      "........................",  // 0
+      "....................###.",  // 1: C
+      "..........########..###.",  // 2: B
+      ".########.########..###.",  // 3: A
+      ".###.########.########..",  // 4: A | A+B -> B | B+C -> C
+      ".###....................",  // 5: under A's run of row 4
+      "........................",
+  });
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), 4u);
+  const item& c = regionTable[1];
+  const item& b = regionTable[2];
+  const item& a = regionTable[3];
+  EXPECT_EQ(c.firstRow, 1);
+  EXPECT_EQ(b.firstRow, 2);
+  EXPECT_EQ(a.firstRow, 3);
+  EXPECT_EQ(a.pixelCount, 0);
+  EXPECT_EQ(a.link, 2);        // A went into B and still says so
+  EXPECT_EQ(b.link, 1);        // B went into C ...
+  EXPECT_EQ(b.pixelCount, 3);  // ... and grew again from row 5 alone
+  EXPECT_EQ(b.pixels, (std::vector<PixelPosition>{{3, 5}, {2, 5}, {1, 5}}));
+  EXPECT_EQ(b.borderCount, 3);
+  EXPECT_EQ(c.pixelCount, 9 + 8 + 8 + 8 + 3 + 8 + 8);
+  EXPECT_EQ(c.link, 0);
+  // Inside pixels of C: (21,2), (11,3), (15,3), (16,3) and (2,4), the last
+  // one only because B's pixels below it have the colour: the border test
+  // looks at colours, not at region numbers.
+  EXPECT_EQ(c.borderCount, c.pixelCount - 5);
+}
+
+struct LastColumnCase {
+  const char* name;
+  std::vector<std::string> rows;
+  size_t regions;  // table length, dummy included
+  int32_t owner;   // region that receives the last-column pixel
+  int32_t ownerCount;
+};
+
+class LastColumnPixel : public testing::TestWithParam<LastColumnCase> {};
+
+TEST_P(LastColumnPixel, JoinsTheNumberAboveOrAboveLeftAsItIs) {
+  const LastColumnCase& c = GetParam();
+  ScreenFrame frame = FrameFromText(c.rows);
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), c.regions);
+  const int32_t lastX = frame.width - 1;
+  const item& owner = regionTable[static_cast<size_t>(c.owner)];
+  EXPECT_EQ(owner.pixelCount, c.ownerCount);
+  ASSERT_FALSE(owner.pixels.empty());
+  EXPECT_EQ(owner.pixels.back().x, lastX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastColumnPixel,
+    testing::Values(
+        LastColumnCase{
+            "StraightAbove", {"....", "...#", "...#", "...."}, 2, 1, 2},
+        LastColumnCase{
+            "AboveLeftOnly", {"....", "..#.", "...#", "...."}, 2, 1, 2},
+        LastColumnCase{
+            "NothingAbove", {"....", "....", "...#", "...."}, 2, 1, 1},
+        LastColumnCase{"OneColumnFrame", {".", "#", "#", "."}, 2, 1, 2},
+        // M (1) begins in row 1, L (2) in row 2 and reaches the column before
+        // the last; row 3 merges L into M, then the pixel in the last column
+        // joins L itself, not M: L is live again with that one pixel.
+        LastColumnCase{"MergedNumberTakenWithoutItsLink",
+                       {"............", ".##.........", ".##..######.",
+                        ".######....#", "............"},
+                       3,
+                       2,
+                       1}),
+    [](const testing::TestParamInfo<LastColumnCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(LabelColourRegions, MergedNumberTakenWithoutItsLinkKeepsTheLink) {
+  ScreenFrame frame =
+      FrameFromText({"............", ".##.........", ".##..######.",
+                     ".######....#", "............"});
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), 3u);
+  EXPECT_EQ(regionTable[2].link, 1);
+  EXPECT_EQ(regionTable[2].pixels, (std::vector<PixelPosition>{{11, 3}}));
+  EXPECT_EQ(regionTable[2].borderCount, 1);
+  EXPECT_EQ(regionTable[1].pixelCount, 4 + 6 + 6);
+}
+
+struct EdgeCase {
+  const char* name;
+  std::vector<std::string> rows;
+  int32_t pixelCount;
+  int32_t borderCount;
+};
+
+class RegionOnFrameEdge : public testing::TestWithParam<EdgeCase> {};
+
+// Outside the frame counts as another colour; the frame's own storage is
+// white past every row, so a read there would show as a missing border.
+TEST_P(RegionOnFrameEdge, CountsPixelsOnTheEdgeAsBorderWithoutReadingOutside) {
+  const EdgeCase& c = GetParam();
+  ScreenFrame frame = FrameFromText(c.rows);
+  LabelWhite(frame);
+  const std::vector<size_t> live = LiveRegions();
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(regionTable[live[0]].pixelCount, c.pixelCount);
+  EXPECT_EQ(regionTable[live[0]].borderCount, c.borderCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegionOnFrameEdge,
+    testing::Values(
+        EdgeCase{"WholeFrame", {"#####", "#####", "#####", "#####"}, 20, 14},
+        EdgeCase{
+            "WholeWideFrame",
+            {std::string(37, '#'), std::string(37, '#'), std::string(37, '#')},
+            111,
+            111 - 35},
+        EdgeCase{"TopLeftCorner", {"##...", "##...", "....."}, 4, 4},
+        EdgeCase{"BottomRightCorner", {".....", "...##", "...##"}, 4, 4},
+        EdgeCase{"RightColumnBlock",
+                 {"......", "...###", "...###", "...###", "......"},
+                 9,
+                 8},
+        EdgeCase{
+            "BottomRowBlock", {"......", ".####.", ".####.", ".####."}, 12, 10},
+        EdgeCase{"SinglePixelFrame", {"#"}, 1, 1}),
+    [](const testing::TestParamInfo<EdgeCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// ---------------------------------------------------------------------------
+// A literal, pixel-by-pixel model of the labelling, to check the fast one
+// against on many random frames.
+
+struct ModelRegion {
+  int32_t pixelCount = 0;
+  int32_t borderCount = 0;
+  std::vector<PixelPosition> pixels;
+  int32_t firstRow = 0;
+  int32_t link = 0;
+};
+
+bool ModelMatches(const ScreenFrame& f, int32_t x, int32_t y, uint8_t r,
+                  uint8_t g, uint8_t b) {
+  if (x < 0 || y < 0 || x >= f.width || y >= f.height) return false;
+  const uint8_t* p = PixelAt(f, x, y);
+  return p[2] == r && p[1] == g && p[0] == b;
+}
+
+std::vector<ModelRegion> ModelLabel(const ScreenFrame& f, uint8_t r, uint8_t g,
+                                    uint8_t b) {
+  std::vector<ModelRegion> t(1);
+  const size_t w2 = static_cast<size_t>(f.width) + 2;
+  std::vector<int32_t> cur(w2, 0), prev(w2, 0), touched;
+  auto newRegion = [&](int32_t y) {
+    t.push_back({});
+    t.back().firstRow = y;
+    return static_cast<int32_t>(t.size() - 1);
+  };
+  for (int32_t y = 0; y < f.height; ++y) {
+    bool inRun = false;
+    int32_t s = 0;
+    for (int32_t x = 0; x < f.width; ++x) {
+      const bool m = ModelMatches(f, x, y, r, g, b);
+      const bool last = x == f.width - 1;
+      int32_t e = -1;
+      if (!inRun) {
+        if (m && !last) {
+          s = x;
+          inRun = true;
+        } else if (m) {
+          int32_t L = prev[x] != 0 ? prev[x] : prev[x + 1];
+          if (L == 0) L = newRegion(y);
+          t[L].pixelCount += 1;
+          t[L].pixels.push_back({x, y});
+          cur[x + 1] = L;
+        }
+      } else if (!m || last) {
+        e = (last && m) ? x + 1 : x;
+        inRun = false;
+      }
+      if (e < 0) continue;
+      touched.clear();
+      int32_t mRow = 2147483647, target = 0;
+      bool inStretch = false;
+      for (int32_t k = s + 1; k <= e; ++k) {
+        if (!inStretch && prev[k] != 0) {
+          inStretch = true;
+          const int32_t L = prev[k];
+          const int32_t rr = t[L].pixelCount != 0 ? L : t[L].link;
+          if (std::find(touched.begin(), touched.end(), rr) == touched.end()) {
+            if (t[rr].firstRow < mRow) {
+              mRow = t[rr].firstRow;
+              target = rr;
+            }
+            touched.push_back(rr);
+          }
+        } else if (inStretch && prev[k] == 0) {
+          inStretch = false;
+        }
+      }
+      if (touched.empty()) {
+        target = newRegion(y);
+        t[target].pixelCount = e - s;
+        for (int32_t xx = s; xx < e; ++xx) t[target].pixels.push_back({xx, y});
+      } else {
+        t[target].pixelCount += e - s;
+        for (int32_t xx = e - 1; xx >= s; --xx)
+          t[target].pixels.push_back({xx, y});
+        for (const int32_t z : touched) {
+          if (z == target) continue;
+          t[target].pixelCount += t[z].pixelCount;
+          for (auto it = t[z].pixels.rbegin(); it != t[z].pixels.rend(); ++it)
+            t[target].pixels.push_back(*it);
+          t[z].pixelCount = 0;
+          t[z].link = target;
+          t[z].pixels.clear();
+        }
+      }
+      for (int32_t k = s + 1; k <= e; ++k) cur[k] = target;
+    }
+    std::swap(cur, prev);
+    std::fill(cur.begin(), cur.end(), 0);
+  }
+  for (size_t i = 1; i < t.size(); ++i) {
+    if (t[i].pixelCount <= 0) continue;
+    for (const PixelPosition p : t[i].pixels) {
+      for (const NeighbourOffset& o : neighbourOffsets) {
+        if (!ModelMatches(f, p.x + o.dx, p.y + o.dy, r, g, b)) {
+          t[i].borderCount += 1;
+          break;
+        }
+      }
+    }
+  }
+  return t;
+}
+
+void ExpectSameAsModel(const ScreenFrame& frame, const std::string& what) {
+  const std::vector<ModelRegion> model = ModelLabel(frame, 255, 255, 255);
+  LabelWhite(frame);
+  ASSERT_EQ(regionTable.size(), model.size()) << what;
+  for (size_t i = 0; i < model.size(); ++i) {
+    const item& got = regionTable[i];
+    const ModelRegion& want = model[i];
+    ASSERT_EQ(got.pixelCount, want.pixelCount) << what << " region " << i;
+    ASSERT_EQ(got.borderCount, want.borderCount) << what << " region " << i;
+    ASSERT_EQ(got.firstRow, want.firstRow) << what << " region " << i;
+    ASSERT_EQ(got.link, want.link) << what << " region " << i;
+    ASSERT_EQ(got.pixels, want.pixels) << what << " region " << i;
+  }
+}
+
+// Random frames of white and near-white pixels (one channel off by one), in
+// blobs and specks, the frame edges included; sizes around the widths at
+// which many pixels are compared at once.
+TEST(LabelColourRegions, AgreesWithPixelByPixelModelOnRandomFrames) {
+  std::mt19937 random(20240611);
+  const int32_t widths[] = {1,  2,  3,  5,  8,  15, 16, 17, 21,  31,
+                            32, 33, 47, 48, 49, 63, 64, 65, 100, 129};
+  int frames = 0;
+  for (const int32_t width : widths) {
+    for (int round = 0; round < 12; ++round) {
+      const int32_t height = 1 + static_cast<int32_t>(random() % 40);
+      ScreenFrame frame = DarkFrame(width, height);
+      const int density = static_cast<int>(random() % 100);
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          const int roll = static_cast<int>(random() % 100);
+          if (roll < density)
+            SetPixel(frame, x, y, 255, 255, 255);
+          else if (roll < density + 5)
+            SetPixel(frame, x, y, 255, 254, 255);
+        }
+      // Some solid blocks so that long runs and merges occur too.
+      const int blocks = static_cast<int>(random() % 4);
+      for (int i = 0; i < blocks; ++i) {
+        const int32_t bw = 1 + static_cast<int32_t>(random() % width);
+        const int32_t bh = 1 + static_cast<int32_t>(random() % height);
+        FillRect(frame, static_cast<int32_t>(random() % (width - bw + 1)),
+                 static_cast<int32_t>(random() % (height - bh + 1)), bw, bh);
+      }
+      ExpectSameAsModel(frame, "frame " + std::to_string(frames) + " " +
+                                   std::to_string(width) + "x" +
+                                   std::to_string(height));
+      ++frames;
+    }
+  }
+}
+
+TEST(LabelColourRegions, AgreesWithModelOnCombsThatMergeRepeatedly) {
+  // Teeth hanging from a bar of ever later rows: each new row's run joins
+  // several regions at once and many merged numbers are met again.
+  std::vector<std::string> rows(24, std::string(70, '.'));
+  for (int32_t tooth = 0; tooth < 16; ++tooth) {
+    const int32_t x = 2 + 4 * tooth;
+    for (int32_t y = 1 + (tooth * 7) % 13; y < 20; ++y) {
+      rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+      rows[static_cast<size_t>(y)][static_cast<size_t>(x + 1)] = '#';
+    }
+  }
+  for (int32_t y = 14; y < 23; y += 2)
+    for (int32_t x = 2 + (y % 3) * 5; x < 66 - (y % 5) * 4; ++x)
+      rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+  ExpectSameAsModel(FrameFromText(rows), "comb");
+}
+
+TEST(LabelColourRegions, EmptyFramesLeaveOnlyTheDummyEntry) {
+  for (const auto& [width, height] :
+       {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}}) {
+    ScreenFrame frame;
+    SetFrameSize(frame, width, height);
+    LabelWhite(frame);
+    EXPECT_EQ(regionTable.size(), 1u);
+  }
+}
+
+}  // namespace
