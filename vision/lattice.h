@@ -10,7 +10,8 @@
 // Valid after a scan whose result was above 0; a scan that finds no square
 // leaves them as they were (latticeGrid is emptied).
 extern long double cellPitch;
-extern std::vector<std::vector<uint8_t>> latticeGrid;  // [row][column], 1 = a cell
+// [row][column], 1 where a kept centre lies.
+extern std::vector<std::vector<uint8_t>> latticeGrid;
 extern int32_t centreMinX;
 extern int32_t centreMinY;
 extern int32_t centreMaxX;
