@@ -1,0 +1,153 @@
+// Screen size and screen copies from the root window: through a shared
+// memory segment when the server offers MIT-SHM (a full-screen copy then
+// costs no socket transfer), with XGetImage otherwise.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/desktop.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_pixels.h"
+
+namespace {
+
+// One segment as large as the whole screen, attached once and kept for the
+// life of the process; every copy is a sub-rectangle of the screen.
+struct SharedCapture {
+  bool tried = false;
+  bool usable = false;
+  XShmSegmentInfo segment{};
+  size_t bytes = 0;
+};
+
+SharedCapture sharedCapture;
+
+void AttachSharedCapture(Display* display) {
+  SharedCapture& capture = sharedCapture;
+  capture.tried = true;
+  if (!XShmQueryExtension(display)) return;
+  const int screen = DefaultScreen(display);
+  XImage* probe = XShmCreateImage(
+      display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+      ZPixmap, nullptr, &capture.segment, DisplayWidth(display, screen),
+      DisplayHeight(display, screen));
+  if (probe == nullptr) return;
+  capture.bytes = static_cast<size_t>(probe->bytes_per_line) *
+                  static_cast<size_t>(probe->height);
+  XDestroyImage(probe);
+  capture.segment.shmid = shmget(IPC_PRIVATE, capture.bytes, IPC_CREAT | 0600);
+  if (capture.segment.shmid < 0) return;
+  void* address = shmat(capture.segment.shmid, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(capture.segment.shmid, IPC_RMID, nullptr);
+    return;
+  }
+  capture.segment.shmaddr = static_cast<char*>(address);
+  capture.segment.readOnly = False;
+  // A server on another machine or in another namespace cannot reach the
+  // segment; it answers BadAccess, and plain XGetImage takes over.
+  x11::ErrorTrap trap;
+  XShmAttach(display, &capture.segment);
+  const bool attached = trap.Finish() == Success;
+  // Marked for removal now, so the segment goes with the process however
+  // it ends; it stays usable while attached.
+  shmctl(capture.segment.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    shmdt(capture.segment.shmaddr);
+    return;
+  }
+  capture.usable = true;
+}
+
+// The screen rectangle through the shared segment; nullptr when it cannot be
+// had that way. The image's pixels live in the segment: free the image with
+// ReleaseSharedImage.
+XImage* GrabShared(Display* display, int x, int y, int width, int height) {
+  if (!sharedCapture.tried) AttachSharedCapture(display);
+  if (!sharedCapture.usable) return nullptr;
+  const int screen = DefaultScreen(display);
+  XImage* image = XShmCreateImage(
+      display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+      ZPixmap, nullptr, &sharedCapture.segment, static_cast<unsigned>(width),
+      static_cast<unsigned>(height));
+  if (image == nullptr) return nullptr;
+  image->data = sharedCapture.segment.shmaddr;
+  if (static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height) >
+          sharedCapture.bytes ||
+      !XShmGetImage(display, x11::RootOf(display), image, x, y, AllPlanes)) {
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  return image;
+}
+
+void ReleaseSharedImage(XImage* image) {
+  image->data = nullptr;  // the segment's memory, not the image's own
+  XDestroyImage(image);
+}
+
+void FillBlack(const desktop::PixelTarget& target, int32_t x0, int32_t y0,
+               int32_t x1, int32_t y1) {
+  for (int32_t y = y0; y < y1; ++y)
+    std::memset(target.rows[y] + 3 * x0, 0, 3 * static_cast<size_t>(x1 - x0));
+}
+
+}  // namespace
+
+namespace desktop {
+
+ScreenSize GetScreenSize() {
+  Display* display = x11::Connection();
+  if (display == nullptr) return {0, 0};
+  const int screen = DefaultScreen(display);
+  return {DisplayWidth(display, screen), DisplayHeight(display, screen)};
+}
+
+void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
+                    int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
+  // The part of the rectangle that lands in the target, in target pixels;
+  // 64-bit so that no sum of coordinates can overflow.
+  const int64_t x0 = std::max<int64_t>(dstX, 0);
+  const int64_t y0 = std::max<int64_t>(dstY, 0);
+  const int64_t x1 = std::min<int64_t>(int64_t{dstX} + width, target.width);
+  const int64_t y1 = std::min<int64_t>(int64_t{dstY} + height, target.height);
+  if (x0 >= x1 || y0 >= y1 || target.rows == nullptr) return;
+  FillBlack(target, static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+            static_cast<int32_t>(x1), static_cast<int32_t>(y1));
+
+  Display* display = x11::Connection();
+  if (display == nullptr) return;
+  const ScreenSize screen = GetScreenSize();
+  // Target pixel (x, y) shows screen pixel (x + shiftX, y + shiftY).
+  const int64_t shiftX = int64_t{srcX} - dstX;
+  const int64_t shiftY = int64_t{srcY} - dstY;
+  const int64_t sx0 = std::max<int64_t>(x0 + shiftX, 0);
+  const int64_t sy0 = std::max<int64_t>(y0 + shiftY, 0);
+  const int64_t sx1 = std::min<int64_t>(x1 + shiftX, screen.width);
+  const int64_t sy1 = std::min<int64_t>(y1 + shiftY, screen.height);
+  if (sx0 >= sx1 || sy0 >= sy1) return;
+  const int x = static_cast<int>(sx0), y = static_cast<int>(sy0);
+  const int w = static_cast<int>(sx1 - sx0), h = static_cast<int>(sy1 - sy0);
+  const auto atX = static_cast<int32_t>(sx0 - shiftX);
+  const auto atY = static_cast<int32_t>(sy0 - shiftY);
+
+  if (XImage* image = GrabShared(display, x, y, w, h)) {
+    x11::CopyImageToTarget(*image, target, atX, atY);
+    ReleaseSharedImage(image);
+    return;
+  }
+  XImage* image =
+      XGetImage(display, x11::RootOf(display), x, y, static_cast<unsigned>(w),
+                static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (image == nullptr) return;
+  x11::CopyImageToTarget(*image, target, atX, atY);
+  XDestroyImage(image);
+}
+
+}  // namespace desktop

@@ -1,0 +1,143 @@
+// Ctrl+Alt+Numpad 0 as a system-wide hot key on a real X server.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/x11/x11_desktop.h"
+#include "tests/x11/x11_test_support.h"
+
+namespace {
+
+using x11test::MainWindowTest;
+using x11test::ProcedureCalls;
+
+constexpr int32_t kHotKeyId = 1;
+
+int HotKeyCalls(int32_t id) {
+  int count = 0;
+  for (const auto& call : ProcedureCalls())
+    if (call.message == static_cast<int>(desktop::WindowMessage::HotKey) &&
+        call.id == id)
+      ++count;
+  return count;
+}
+
+class HotKeyTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    desktop::UnregisterHotKey(window, kHotKeyId);
+    probe.SetNumLock(false);
+  }
+
+  // Presses and releases the keys in order, then lets them go in reverse.
+  void Press(const std::vector<unsigned long>& keys) {
+    for (unsigned long key : keys) probe.Key(key, true);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+      probe.Key(*key, false);
+  }
+
+  // Tries to hold Ctrl+Alt+key on the root window from the probe's own
+  // connection, with these extra modifiers; true when the server agrees.
+  bool ProbeGrabs(unsigned long keysym, unsigned int extra) {
+    const KeyCode code = XKeysymToKeycode(probe.display, keysym);
+    const bool refused = probe.RefusedWithBadAccess([&] {
+      XGrabKey(probe.display, code, ControlMask | Mod1Mask | extra, probe.root,
+               False, GrabModeAsync, GrabModeAsync);
+    });
+    if (refused) return false;
+    grabbed.push_back({code, ControlMask | Mod1Mask | extra});
+    return true;
+  }
+  void ProbeUngrabsAll() {
+    for (const auto& [code, modifiers] : grabbed)
+      XUngrabKey(probe.display, code, modifiers, probe.root);
+    grabbed.clear();
+    XSync(probe.display, False);
+  }
+  std::vector<std::pair<KeyCode, unsigned int>> grabbed;
+};
+
+TEST_F(HotKeyTest, GrabIsExclusive) {
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  // Another program cannot take the key, whatever the lock keys.
+  for (unsigned int locks : {0u, unsigned{LockMask}, unsigned{Mod2Mask},
+                             unsigned{LockMask | Mod2Mask}}) {
+    EXPECT_FALSE(ProbeGrabs(XK_KP_0, locks)) << "locks " << locks;
+    EXPECT_FALSE(ProbeGrabs(XK_KP_Insert, locks)) << "locks " << locks;
+  }
+  // Once released, it can.
+  desktop::UnregisterHotKey(window, kHotKeyId);
+  XSync(probe.display, False);
+  EXPECT_TRUE(ProbeGrabs(XK_KP_0, 0));
+  ProbeUngrabsAll();
+}
+
+// Another program holding any one state of the key (here: with NumLock on)
+// makes the registration fail as a whole, and leaves none of it behind.
+TEST_F(HotKeyTest, KeyHeldByAnotherProgramIsRefusedWholly) {
+  ASSERT_TRUE(ProbeGrabs(XK_KP_0, Mod2Mask));
+  EXPECT_FALSE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  ProbeUngrabsAll();
+  EXPECT_TRUE(ProbeGrabs(XK_KP_0, 0));
+  EXPECT_TRUE(ProbeGrabs(XK_KP_0, LockMask));
+  ProbeUngrabsAll();
+  // And with the key free again, the registration succeeds.
+  EXPECT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+}
+
+struct PressCase {
+  const char* name;
+  bool numLock;
+  bool capsLock;
+};
+
+class HotKeyPressTest : public HotKeyTest,
+                        public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(HotKeyPressTest, PressCallsTheProcedureWithItsId) {
+  const PressCase c = GetParam();
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  probe.SetNumLock(c.numLock);
+  ASSERT_EQ(probe.NumLockOn(), c.numLock);
+  if (c.capsLock) Press({XK_Caps_Lock});
+
+  Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
+  EXPECT_TRUE(x11test::PumpUntil([] { return HotKeyCalls(kHotKeyId) == 1; }));
+  ASSERT_FALSE(ProcedureCalls().empty());
+  EXPECT_EQ(ProcedureCalls()[0].window, window);
+  // Released keys make no second call.
+  x11test::PumpBriefly();
+  EXPECT_EQ(HotKeyCalls(kHotKeyId), 1);
+  if (c.capsLock) Press({XK_Caps_Lock});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HotKeyPressTest,
+                         ::testing::Values(PressCase{"Plain", false, false},
+                                           PressCase{"NumLock", true, false},
+                                           PressCase{"CapsLock", false, true},
+                                           PressCase{"BothLocks", true, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(HotKeyTest, OtherCombinationsDoNothing) {
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  Press({XK_Control_L, XK_KP_Insert});
+  Press({XK_Alt_L, XK_KP_Insert});
+  Press({XK_KP_Insert});
+  Press({XK_Control_L, XK_Alt_L, XK_KP_End});  // Numpad 1
+  Press({XK_Control_L, XK_Alt_L, XK_Shift_L, XK_KP_Insert});
+  x11test::PumpBriefly();
+  EXPECT_EQ(HotKeyCalls(kHotKeyId), 0);
+}
+
+TEST_F(HotKeyTest, ProcedureGetsTheRegisteredIdAndNothingAfterUnregister) {
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, 7));
+  Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
+  EXPECT_TRUE(x11test::PumpUntil([] { return HotKeyCalls(7) == 1; }));
+  desktop::UnregisterHotKey(window, 7);
+  Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
+  x11test::PumpBriefly();
+  EXPECT_EQ(HotKeyCalls(7), 1);
+}
+
+}  // namespace

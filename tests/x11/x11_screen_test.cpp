@@ -1,0 +1,221 @@
+// Screen size and screen copies against a real X server.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/x11_pixels.h"
+#include "tests/x11/x11_test_support.h"
+
+namespace {
+
+using x11test::Colour;
+
+// Every screen pixel a different colour, each channel telling something
+// else: red and green the low bits of x and y, blue their high bits (mixed
+// so that no channel is all zero).
+Colour PatternAt(int x, int y) {
+  return {static_cast<uint8_t>(x & 0xff), static_cast<uint8_t>(y & 0xff),
+          static_cast<uint8_t>(((x >> 8) << 4 | (y >> 8)) ^ 0xa5)};
+}
+
+constexpr uint8_t kUntouched = 0x55;
+
+struct Frame {
+  Frame(int32_t width, int32_t height)
+      : width(width),
+        height(height),
+        bytes(static_cast<size_t>(width) * height * 3, kUntouched) {
+    for (int32_t y = 0; y < height; ++y)
+      rows.push_back(bytes.data() + static_cast<size_t>(y) * width * 3);
+  }
+  desktop::PixelTarget Target() { return {rows.data(), width, height}; }
+  Colour At(int x, int y) const {
+    const uint8_t* p = rows[static_cast<size_t>(y)] + 3 * x;
+    return {p[2], p[1], p[0]};
+  }
+  int32_t width, height;
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t*> rows;
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x11::OpenDisplay());
+    ASSERT_NE(probe.display, nullptr);
+    screen = desktop::GetScreenSize();
+    pattern = probe.MakeWindow(0, 0, screen.width, screen.height, {0, 0, 0});
+    probe.Paint(pattern, screen.width, screen.height, PatternAt);
+  }
+  x11test::Probe probe;
+  desktop::ScreenSize screen{};
+  Window pattern = None;
+};
+
+TEST(ScreenSizeTest, IsTheDefaultScreensSize) {
+  ASSERT_TRUE(x11::OpenDisplay());
+  x11test::Probe probe;
+  ASSERT_NE(probe.display, nullptr);
+  const desktop::ScreenSize size = desktop::GetScreenSize();
+  EXPECT_EQ(size.width, DisplayWidth(probe.display, 0));
+  EXPECT_EQ(size.height, DisplayHeight(probe.display, 0));
+  EXPECT_GT(size.width, 0);
+}
+
+TEST_F(ScreenTest, WholeScreenCopyHasExactBlueGreenRedBytes) {
+  Frame frame(screen.width, screen.height);
+  desktop::CopyScreenRect(frame.Target(), 0, 0, screen.width, screen.height, 0,
+                          0);
+  int wrong = 0;
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x)
+      if (!(frame.At(x, y) == PatternAt(x, y)) && ++wrong <= 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+  EXPECT_EQ(wrong, 0);
+  // Blue first in memory: a swapped order shows here directly.
+  EXPECT_EQ(frame.rows[7][3 * 300 + 0], PatternAt(300, 7).blue);
+  EXPECT_EQ(frame.rows[7][3 * 300 + 2], PatternAt(300, 7).red);
+}
+
+TEST_F(ScreenTest, CopySeesAWindowPaintedJustBefore) {
+  const Colour colours[] = {{1, 2, 3}, {255, 254, 253}, {12, 200, 99}};
+  for (const Colour& c : colours) {
+    probe.MakeWindow(30, 40, 8, 6, c);
+    Frame frame(8, 6);
+    desktop::CopyScreenRect(frame.Target(), 0, 0, 8, 6, 30, 40);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(frame.At(x, y), c) << x << "," << y;
+  }
+}
+
+// A rectangle partly off the screen, partly off the target, or both.
+struct ClipCase {
+  const char* name;
+  int32_t dstX, dstY, width, height, srcX, srcY;
+  bool srcFromRight = false;   // srcX counts from the screen's right edge
+  bool srcFromBottom = false;  // srcY counts from its bottom edge
+};
+
+class ScreenClipTest : public ScreenTest,
+                       public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
+  ClipCase c = GetParam();
+  if (c.srcFromRight) c.srcX += screen.width;
+  if (c.srcFromBottom) c.srcY += screen.height;
+  Frame frame(20, 12);
+  desktop::CopyScreenRect(frame.Target(), c.dstX, c.dstY, c.width, c.height,
+                          c.srcX, c.srcY);
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const bool inRect = x >= c.dstX && x < c.dstX + c.width && y >= c.dstY &&
+                          y < c.dstY + c.height;
+      const int sx = x - c.dstX + c.srcX, sy = y - c.dstY + c.srcY;
+      const bool onScreen =
+          sx >= 0 && sx < screen.width && sy >= 0 && sy < screen.height;
+      const Colour expected = !inRect
+                                  ? Colour{kUntouched, kUntouched, kUntouched}
+                              : onScreen ? PatternAt(sx, sy)
+                                         : Colour{0, 0, 0};
+      ASSERT_EQ(frame.At(x, y), expected) << c.name << " at " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScreenClipTest,
+    ::testing::Values(
+        ClipCase{"inside", 2, 3, 10, 5, 100, 50},
+        ClipCase{"past right and bottom edges", 0, 0, 20, 12, -8, -5, true,
+                 true},
+        ClipCase{"before left and top edges", 1, 1, 15, 10, -6, -4},
+        ClipCase{"wholly off screen", 0, 0, 20, 12, 50, 10, true},
+        ClipCase{"target clips left and top", -4, -3, 12, 8, 200, 100},
+        ClipCase{"target clips right and bottom", 14, 8, 30, 30, 10, 20},
+        ClipCase{"both clip at once", -5, 6, 40, 40, -3, -7, false, true},
+        ClipCase{"wholly off the target", 25, 0, 5, 5, 0, 0},
+        ClipCase{"empty rectangle", 0, 0, 0, 5, 0, 0}),
+    [](const ::testing::TestParamInfo<ClipCase>& info) {
+      std::string name = info.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+TEST(PixelConversionTest, ChannelsOfNarrowAndWideMasksSpanTheFullRange) {
+  struct Case {
+    unsigned long pixel, mask;
+    uint8_t expected;
+  };
+  const Case cases[] = {
+      {0xf800, 0xf800, 255},         {0x0000, 0xf800, 0},
+      {0x8000, 0xf800, 132},         {0x0400, 0x07e0, 130},
+      {0x07e0, 0x07e0, 255},         {0x0010, 0x001f, 132},
+      {0x123456, 0xff0000, 0x12},    {0x123456, 0x00ff00, 0x34},
+      {0x123456, 0x0000ff, 0x56},    {0x3ff00000, 0x3ff00000, 255},
+      {0x20000000, 0x3ff00000, 128}, {0xabc, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(x11::ChannelOf(c.pixel, c.mask), c.expected)
+        << std::hex << c.pixel << " mask " << c.mask;
+}
+
+TEST(PixelConversionTest, PixelOfThenChannelOfGivesTheColourBack) {
+  const x11::ChannelMasks eight{0xff0000, 0x00ff00, 0x0000ff};
+  const x11::ChannelMasks rgb565{0xf800, 0x07e0, 0x001f};
+  for (int v = 0; v < 256; ++v) {
+    const auto c = static_cast<uint8_t>(v);
+    const unsigned long pixel = x11::PixelOf(c, 255 - c, c ^ 0x5a, eight);
+    EXPECT_EQ(x11::ChannelOf(pixel, eight.red), c);
+    EXPECT_EQ(x11::ChannelOf(pixel, eight.green), 255 - c);
+    EXPECT_EQ(x11::ChannelOf(pixel, eight.blue), c ^ 0x5a);
+  }
+  // Five bits keep the top of the range exact and the rest within a step.
+  for (int v = 0; v < 256; ++v) {
+    const auto c = static_cast<uint8_t>(v);
+    const unsigned long pixel = x11::PixelOf(c, c, c, rgb565);
+    EXPECT_NEAR(x11::ChannelOf(pixel, rgb565.red), c, 4);
+    EXPECT_NEAR(x11::ChannelOf(pixel, rgb565.green), c, 2);
+  }
+  EXPECT_EQ(x11::PixelOf(255, 255, 255, rgb565), 0xffffu);
+}
+
+// A 16-bit image takes the general path, pixel by pixel through the masks.
+TEST(PixelConversionTest, SixteenBitImageIsConvertedThroughItsMasks) {
+  std::vector<char> data(4 * 2 * 2);
+  XImage image{};
+  image.width = 4;
+  image.height = 2;
+  image.format = ZPixmap;
+  image.data = data.data();
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 16;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 16;
+  image.depth = 16;
+  image.bytes_per_line = 8;
+  image.bits_per_pixel = 16;
+  image.red_mask = 0xf800;
+  image.green_mask = 0x07e0;
+  image.blue_mask = 0x001f;
+  ASSERT_NE(XInitImage(&image), 0);
+  const unsigned long pixels[2][4] = {{0xf800, 0x07e0, 0x001f, 0xffff},
+                                      {0x0000, 0x8410, 0xf81f, 0x0400}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) XPutPixel(&image, x, y, pixels[y][x]);
+
+  Frame frame(6, 3);
+  x11::CopyImageToTarget(image, frame.Target(), 1, 1);
+  const Colour expected[2][4] = {
+      {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+      {{0, 0, 0}, {132, 130, 132}, {255, 0, 255}, {0, 130, 0}}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(frame.At(x + 1, y + 1), expected[y][x]) << x << "," << y;
+  EXPECT_EQ(frame.At(0, 0), (Colour{kUntouched, kUntouched, kUntouched}));
+  EXPECT_EQ(frame.At(5, 2), (Colour{kUntouched, kUntouched, kUntouched}));
+}
+
+}  // namespace
