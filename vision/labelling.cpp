@@ -1,6 +1,11 @@
 #include "vision/labelling.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 std::vector<item> regionTable;
 
@@ -15,51 +20,198 @@ struct Colour {
   uint8_t blue;
 };
 
-bool Matches(const uint8_t* pixel, Colour colour) {
-  return pixel[2] == colour.red && pixel[1] == colour.green &&
-         pixel[0] == colour.blue;
+// Columns start to end - 1 of one row, all of the colour, with a pixel of
+// another colour (or the frame's edge) on either side.
+struct Run {
+  int32_t start;
+  int32_t end;
+};
+
+// ---------------------------------------------------------------------------
+// Finding runs, sixteen pixels (48 bytes) per step.
+
+// Bit 3i stands for pixel i of a group of sixteen.
+constexpr uint64_t kPixelBits = 0x249249249249ULL;
+constexpr int32_t kGroupPixels = 16;
+
+#if defined(__SSE2__)
+struct ColourPattern {
+  __m128i lanes[3];  // the colour's bytes B, G, R repeated over 48 bytes
+};
+
+ColourPattern PatternOf(Colour colour) {
+  alignas(16) uint8_t bytes[48];
+  for (int i = 0; i < 48; ++i)
+    bytes[i] = i % 3 == 0   ? colour.blue
+               : i % 3 == 1 ? colour.green
+                            : colour.red;
+  ColourPattern pattern;
+  for (int lane = 0; lane < 3; ++lane)
+    pattern.lanes[lane] =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * lane));
+  return pattern;
 }
 
-int32_t AppendRegion(int32_t firstRow) {
+// The pixel bits of the sixteen pixels from `pixels` that have the colour.
+// Reads 48 bytes: callers rely on the frame's tail slack near a row's end.
+inline uint64_t MatchingPixels(const uint8_t* pixels,
+                               const ColourPattern& pattern) {
+  uint64_t bytes = 0;
+  for (int lane = 0; lane < 3; ++lane) {
+    const __m128i loaded =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * lane));
+    const auto equal = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(loaded, pattern.lanes[lane])));
+    bytes |= uint64_t{equal} << (16 * lane);
+  }
+  return bytes & (bytes >> 1) & (bytes >> 2) & kPixelBits;
+}
+#else
+struct ColourPattern {
+  Colour colour;
+};
+
+ColourPattern PatternOf(Colour colour) { return {colour}; }
+
+inline uint64_t MatchingPixels(const uint8_t* pixels,
+                               const ColourPattern& pattern) {
+  uint64_t bits = 0;
+  for (int i = 0; i < kGroupPixels; ++i, pixels += 3)
+    if (pixels[0] == pattern.colour.blue && pixels[1] == pattern.colour.green &&
+        pixels[2] == pattern.colour.red)
+      bits |= uint64_t{1} << (3 * i);
+  return bits;
+}
+#endif
+
+// Appends the runs of one row, left to right.
+void FindRuns(const uint8_t* row, int32_t width, const ColourPattern& pattern,
+              std::vector<Run>& runs) {
+  runs.clear();
+  bool inRun = false;
+  int32_t start = 0;
+  for (int32_t group = 0; group < width; group += kGroupPixels) {
+    uint64_t matching =
+        MatchingPixels(row + 3 * static_cast<size_t>(group), pattern);
+    const int32_t inFrame = width - group;
+    if (inFrame < kGroupPixels)
+      matching &= (uint64_t{1} << (3 * inFrame)) - 1;  // past the row: none
+    int from = 0;  // bit of the first pixel not yet passed over
+    for (;;) {
+      const uint64_t ahead = kPixelBits & (~uint64_t{0} << from);
+      const uint64_t change = inRun ? ahead & ~matching : ahead & matching;
+      if (change == 0) break;
+      from = std::countr_zero(change);
+      const int32_t x = group + from / 3;
+      if (inRun)
+        runs.push_back({start, x});
+      else
+        start = x;
+      inRun = !inRun;
+    }
+  }
+  if (inRun) runs.push_back({start, width});
+}
+
+// ---------------------------------------------------------------------------
+// Border pixels, counted per run from the runs of the rows above and below.
+
+// A pixel lies inside its region when its left and right neighbours and the
+// three pixels above and below it have the colour: in row y that leaves
+// columns start + 1 to end - 2 of each run. Rows outside the frame have no
+// runs, so every pixel next to the frame's edge is a border pixel.
+int32_t BorderPixels(Run run, const std::vector<Run>& above,
+                     size_t& aboveCursor, const std::vector<Run>& below,
+                     size_t& belowCursor) {
+  const int32_t length = run.end - run.start;
+  if (length < 3) return length;
+  const int32_t insideFrom = run.start + 1;
+  const int32_t insideTo = run.end - 1;
+  while (aboveCursor < above.size() && above[aboveCursor].end - 1 <= insideFrom)
+    ++aboveCursor;
+  while (belowCursor < below.size() && below[belowCursor].end - 1 <= insideFrom)
+    ++belowCursor;
+  int32_t inside = 0;
+  size_t i = aboveCursor;
+  size_t j = belowCursor;
+  while (i < above.size() && j < below.size()) {
+    const int32_t aboveFrom = above[i].start + 1;
+    const int32_t aboveTo = above[i].end - 1;
+    const int32_t belowFrom = below[j].start + 1;
+    const int32_t belowTo = below[j].end - 1;
+    if (aboveFrom >= insideTo || belowFrom >= insideTo) break;
+    const int32_t from = std::max({insideFrom, aboveFrom, belowFrom});
+    const int32_t to = std::min({insideTo, aboveTo, belowTo});
+    if (from < to) inside += to - from;
+    if (aboveTo < belowTo)
+      ++i;
+    else
+      ++j;
+  }
+  return length - inside;
+}
+
+// ---------------------------------------------------------------------------
+// Regions.
+
+struct LabelWork {
+  ZonaRosta current;   // labels of the row being scanned, entry c+1 = column c
+  ZonaRosta previous;  // labels of the row above
+  ZonaRosta touched;
+  std::vector<int32_t> borderPixels;  // per region, moved along with pixels
+  std::vector<Run> above;             // runs of the rows y-1, y and y+1
+  std::vector<Run> here;
+  std::vector<Run> below;
+};
+
+int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
   const auto number = static_cast<int32_t>(regionTable.size());
   item region;
   region.firstRow = firstRow;
   regionTable.push_back(std::move(region));
+  work.borderPixels.push_back(0);
   return number;
+}
+
+// Grows `pixels` by the run's pixels, from `first` in steps of `step`.
+void AppendRunPixels(std::vector<PixelPosition>& pixels, int32_t first,
+                     int32_t step, int32_t count, int32_t y) {
+  const size_t old = pixels.size();
+  pixels.resize(old + static_cast<size_t>(count));
+  PixelPosition* out = pixels.data() + old;
+  for (int32_t i = 0; i < count; ++i) out[i] = {first + i * step, y};
 }
 
 // A one-pixel run in the last column joins whatever lies above it or above
 // to its left, taking the number found there as it is.
-int32_t JoinLastColumnPixel(int32_t x, int32_t y, const ZonaRosta& previous) {
+int32_t JoinLastColumnPixel(LabelWork& work, int32_t x, int32_t y) {
   const auto k = static_cast<size_t>(x);
-  int32_t target = previous[k] != 0 ? previous[k] : previous[k + 1];
-  if (target == 0) target = AppendRegion(y);
+  int32_t target =
+      work.previous[k] != 0 ? work.previous[k] : work.previous[k + 1];
+  if (target == 0) target = AppendRegion(work, y);
   item& region = regionTable[static_cast<size_t>(target)];
   region.pixelCount += 1;
   region.pixels.push_back({x, y});
   return target;
 }
 
-// The distinct regions above columns s to e-1, each number resolved through
-// one link step, in the order met from the left. Returns the one with the
-// smallest first row (the leftmost on ties), or 0 when there is none.
-int32_t CollectTouched(int32_t s, int32_t e, const ZonaRosta& previous,
-                       ZonaRosta& touched) {
-  touched.clear();
+// The distinct regions above the run's columns, each number resolved through
+// one link step, in the order met from the left. Each run of the row above
+// is one stretch of equal labels; its first entry over the run is read.
+// Returns the one with the smallest first row (the leftmost on ties), or 0.
+int32_t CollectTouched(LabelWork& work, Run run, size_t& cursor) {
+  work.touched.clear();
   int32_t smallestFirstRow = 2147483647;
   int32_t target = 0;
-  bool inStretch = false;
-  for (auto k = static_cast<size_t>(s) + 1; k <= static_cast<size_t>(e); ++k) {
-    const int32_t label = previous[k];
-    if (label == 0) {
-      inStretch = false;
-      continue;
-    }
-    if (inStretch) continue;
-    inStretch = true;
+  const std::vector<Run>& above = work.above;
+  while (cursor < above.size() && above[cursor].end <= run.start) ++cursor;
+  for (size_t k = cursor; k < above.size() && above[k].start < run.end; ++k) {
+    const int32_t column = std::max(above[k].start, run.start);
+    const int32_t label = work.previous[static_cast<size_t>(column) + 1];
     const item& seen = regionTable[static_cast<size_t>(label)];
     const int32_t resolved = seen.pixelCount != 0 ? label : seen.link;
-    if (std::find(touched.begin(), touched.end(), resolved) != touched.end())
+    if (std::find(work.touched.begin(), work.touched.end(), resolved) !=
+        work.touched.end())
       continue;
     const int32_t firstRow =
         regionTable[static_cast<size_t>(resolved)].firstRow;
@@ -67,15 +219,15 @@ int32_t CollectTouched(int32_t s, int32_t e, const ZonaRosta& previous,
       smallestFirstRow = firstRow;
       target = resolved;
     }
-    touched.push_back(resolved);
+    work.touched.push_back(resolved);
   }
   return target;
 }
 
 // Moves every touched region other than the target into it, its pixels in
 // reverse order; the emptied entries stay, linked to the target.
-void MergeInto(int32_t target, const ZonaRosta& touched) {
-  for (const int32_t number : touched) {
+void MergeInto(LabelWork& work, int32_t target) {
+  for (const int32_t number : work.touched) {
     if (number == target) continue;
     item& from = regionTable[static_cast<size_t>(number)];
     item& into = regionTable[static_cast<size_t>(target)];
@@ -84,94 +236,82 @@ void MergeInto(int32_t target, const ZonaRosta& touched) {
                        from.pixels.rend());
     from.pixelCount = 0;
     from.link = target;
-    from.pixels.clear();
-    from.pixels.shrink_to_fit();
+    std::vector<PixelPosition>().swap(from.pixels);
+    work.borderPixels[static_cast<size_t>(target)] +=
+        work.borderPixels[static_cast<size_t>(number)];
+    work.borderPixels[static_cast<size_t>(number)] = 0;
   }
 }
 
-int32_t CloseRun(int32_t s, int32_t e, int32_t y, const ZonaRosta& previous,
-                 ZonaRosta& touched) {
-  int32_t target = CollectTouched(s, e, previous, touched);
+int32_t CloseRun(LabelWork& work, Run run, int32_t y, size_t& cursor) {
+  const int32_t length = run.end - run.start;
+  int32_t target = CollectTouched(work, run, cursor);
   if (target == 0) {
-    target = AppendRegion(y);
+    target = AppendRegion(work, y);
     item& region = regionTable[static_cast<size_t>(target)];
-    region.pixelCount = e - s;
-    region.pixels.reserve(static_cast<size_t>(e - s));
-    for (int32_t x = s; x < e; ++x) region.pixels.push_back({x, y});
+    region.pixelCount = length;
+    AppendRunPixels(region.pixels, run.start, 1, length, y);
     return target;
   }
   item& region = regionTable[static_cast<size_t>(target)];
-  region.pixelCount += e - s;
-  for (int32_t x = e - 1; x >= s; --x) region.pixels.push_back({x, y});
-  MergeInto(target, touched);
+  region.pixelCount += length;
+  AppendRunPixels(region.pixels, run.end - 1, -1, length, y);
+  MergeInto(work, target);
   return target;
 }
 
-void LabelRow(int32_t y, const uint8_t* row, int32_t width, Colour colour,
-              const ZonaRosta& previous, ZonaRosta& current,
-              ZonaRosta& touched) {
-  bool inRun = false;
-  int32_t s = 0;
-  for (int32_t x = 0; x < width; ++x) {
-    const bool match = Matches(row + 3 * static_cast<size_t>(x), colour);
-    const bool lastColumn = x == width - 1;
-    if (!inRun) {
-      if (!match) continue;
-      if (!lastColumn) {
-        s = x;
-        inRun = true;
-      } else {
-        current[static_cast<size_t>(x) + 1] =
-            JoinLastColumnPixel(x, y, previous);
-      }
-      continue;
-    }
-    if (match && !lastColumn) continue;
-    const int32_t e = match ? x + 1 : x;
-    inRun = false;
-    const int32_t target = CloseRun(s, e, y, previous, touched);
-    std::fill(current.begin() + s + 1, current.begin() + e + 1, target);
+void LabelRow(LabelWork& work, int32_t y, int32_t width) {
+  size_t touchCursor = 0;
+  size_t aboveCursor = 0;
+  size_t belowCursor = 0;
+  for (const Run run : work.here) {
+    const int32_t border =
+        BorderPixels(run, work.above, aboveCursor, work.below, belowCursor);
+    const int32_t target = run.start == width - 1
+                               ? JoinLastColumnPixel(work, run.start, y)
+                               : CloseRun(work, run, y, touchCursor);
+    work.borderPixels[static_cast<size_t>(target)] += border;
+    std::fill(work.current.begin() + run.start + 1,
+              work.current.begin() + run.end + 1, target);
   }
 }
 
-// Pixels outside the frame count as another colour.
-bool MatchesAt(const ScreenFrame& frame, int32_t x, int32_t y, Colour colour) {
-  if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return false;
-  return Matches(PixelAt(frame, x, y), colour);
-}
-
-bool OnBorder(const ScreenFrame& frame, PixelPosition p, Colour colour) {
-  for (const NeighbourOffset& offset : neighbourOffsets)
-    if (!MatchesAt(frame, p.x + offset.dx, p.y + offset.dy, colour))
-      return true;
-  return false;
-}
-
-void CountBorders(const ScreenFrame& frame, Colour colour) {
-  for (size_t i = 1; i < regionTable.size(); ++i) {
-    item& region = regionTable[i];
-    if (region.pixelCount <= 0) continue;
-    region.borderCount = static_cast<int32_t>(std::count_if(
-        region.pixels.begin(), region.pixels.end(),
-        [&](PixelPosition p) { return OnBorder(frame, p, colour); }));
-  }
+// The label rows swap roles; the new current row is cleared where the row
+// above wrote its labels, which are its only non-zero entries.
+void AdvanceRow(LabelWork& work) {
+  std::swap(work.current, work.previous);
+  for (const Run run : work.above)
+    std::fill(work.current.begin() + run.start + 1,
+              work.current.begin() + run.end + 1, 0);
+  std::swap(work.above, work.here);
+  std::swap(work.here, work.below);
 }
 
 }  // namespace
 
 void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
                         const ScreenFrame& frame) {
-  const Colour colour{red, green, blue};
-  const auto labelWidth = static_cast<size_t>(std::max(frame.width, 0)) + 2;
-  ZonaRosta current(labelWidth, 0);
-  ZonaRosta previous(labelWidth, 0);
-  ZonaRosta touched;
+  const ColourPattern pattern = PatternOf({red, green, blue});
+  const int32_t width = std::max(frame.width, 0);
+  const int32_t height = std::max(frame.height, 0);
+  LabelWork work;
+  work.current.assign(static_cast<size_t>(width) + 2, 0);
+  work.previous.assign(static_cast<size_t>(width) + 2, 0);
+  work.borderPixels.assign(1, 0);
   regionTable.assign(1, item{});
-  for (int32_t y = 0; y < frame.height; ++y) {
-    LabelRow(y, frame.rowTable[static_cast<size_t>(y)], frame.width, colour,
-             previous, current, touched);
-    std::swap(current, previous);
-    std::fill(current.begin(), current.end(), 0);
+  if (width == 0) return;
+  // Runs are found one row ahead, for the border counts of the row above.
+  if (height > 0) FindRuns(frame.rowTable[0], width, pattern, work.here);
+  for (int32_t y = 0; y < height; ++y) {
+    if (y + 1 < height)
+      FindRuns(frame.rowTable[static_cast<size_t>(y) + 1], width, pattern,
+               work.below);
+    else
+      work.below.clear();
+    LabelRow(work, y, width);
+    AdvanceRow(work);
   }
-  CountBorders(frame, colour);
+  for (size_t i = 1; i < regionTable.size(); ++i)
+    if (regionTable[i].pixelCount > 0)
+      regionTable[i].borderCount = work.borderPixels[i];
 }
