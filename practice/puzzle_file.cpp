@@ -1,0 +1,274 @@
+#include "practice/puzzle_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxCols = 32;
+constexpr int kMaxRows = 255;
+// The tray turns every pixel with all channels above this into background.
+constexpr int kLightLevel = 210;
+
+std::string Trim(const std::string& text) {
+  const char* space = " \t\r\f\v";
+  const size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(space);
+  return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
+
+bool ParseChannel(const std::string& word, uint8_t& channel) {
+  if (word.empty() || word.size() > 3) return false;
+  int value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 255) return false;
+  channel = static_cast<uint8_t>(value);
+  return true;
+}
+
+std::string ColourText(const Rgb& colour) {
+  return std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
+         std::to_string(colour.blue);
+}
+
+bool RowIsEmpty(const std::string& row) {
+  return row.find('X') == std::string::npos;
+}
+
+bool ColumnIsEmpty(const std::vector<std::string>& rows, size_t column) {
+  return std::none_of(rows.begin(), rows.end(),
+                      [column](const auto& row) { return row[column] == 'X'; });
+}
+
+// Drops empty border rows and columns, so the first row holds a cell.
+std::vector<std::string> TrimPieceRows(std::vector<std::string> rows) {
+  while (!rows.empty() && RowIsEmpty(rows.back())) rows.pop_back();
+  size_t top = 0;
+  while (top < rows.size() && RowIsEmpty(rows[top])) ++top;
+  rows.erase(rows.begin(), rows.begin() + static_cast<ptrdiff_t>(top));
+  if (rows.empty()) return rows;
+  size_t left = 0;
+  size_t right = rows.front().size();
+  while (ColumnIsEmpty(rows, left)) ++left;
+  while (ColumnIsEmpty(rows, right - 1)) --right;
+  for (std::string& row : rows) row = row.substr(left, right - left);
+  return rows;
+}
+
+enum class Section { None, Board, Piece };
+
+// Parsing state of one file: the section being read and where it began.
+struct Reader {
+  Puzzle puzzle;
+  Section section = Section::None;
+  int headerLine = 0;
+  int boardLine = 0;
+  std::vector<std::string> rows;
+  PuzzlePiece piece;
+  std::vector<int> colourLines;  // header line of each coloured piece so far
+  std::vector<Rgb> colours;
+};
+
+bool Fail(PuzzleError& error, int line, std::string message) {
+  error.line = line;
+  error.message = std::move(message);
+  return false;
+}
+
+bool FinishSection(Reader& reader, PuzzleError& error) {
+  if (reader.section == Section::Board) {
+    if (reader.rows.empty()) {
+      return Fail(error, reader.headerLine, "the board has no rows");
+    }
+    reader.puzzle.board = reader.rows;
+  } else if (reader.section == Section::Piece) {
+    std::vector<std::string> rows = TrimPieceRows(reader.rows);
+    if (rows.empty()) {
+      return Fail(error, reader.headerLine, "the piece has no cell");
+    }
+    if (rows.front().size() > kMaxCols) {
+      return Fail(error, reader.headerLine,
+                  "the piece is " + std::to_string(rows.front().size()) +
+                      " columns wide; at most 32 are allowed");
+    }
+    if (rows.size() > kMaxRows) {
+      return Fail(error, reader.headerLine,
+                  "the piece is " + std::to_string(rows.size()) +
+                      " rows high; at most 255 are allowed");
+    }
+    reader.piece.rows = std::move(rows);
+    reader.puzzle.pieces.push_back(reader.piece);
+  }
+  reader.rows.clear();
+  reader.section = Section::None;
+  return true;
+}
+
+bool StartBoard(Reader& reader, const std::vector<std::string>& words, int line,
+                PuzzleError& error) {
+  if (words.size() != 1) {
+    return Fail(error, line, "unexpected text after 'board'");
+  }
+  if (reader.boardLine != 0) {
+    return Fail(error, line,
+                "a second board (the first is on line " +
+                    std::to_string(reader.boardLine) + ")");
+  }
+  reader.boardLine = line;
+  reader.section = Section::Board;
+  reader.headerLine = line;
+  return true;
+}
+
+bool StartPiece(Reader& reader, const std::vector<std::string>& words, int line,
+                PuzzleError& error) {
+  PuzzlePiece piece;
+  if (words.size() != 1) {
+    if (words.size() != 4 || !ParseChannel(words[1], piece.colour.red) ||
+        !ParseChannel(words[2], piece.colour.green) ||
+        !ParseChannel(words[3], piece.colour.blue)) {
+      return Fail(error, line,
+                  "a piece colour is three numbers from 0 to 255 (red green "
+                  "blue)");
+    }
+    piece.hasColour = true;
+    const Rgb& colour = piece.colour;
+    if (colour.red > kLightLevel && colour.green > kLightLevel &&
+        colour.blue > kLightLevel) {
+      return Fail(error, line,
+                  "colour " + ColourText(colour) +
+                      " is too light for the tray; give one channel at most "
+                      "210");
+    }
+    if (colour == Rgb{}) {
+      return Fail(error, line, "colour 0 0 0 (black) cannot show a piece");
+    }
+    for (size_t i = 0; i < reader.colours.size(); ++i) {
+      if (reader.colours[i] == colour) {
+        return Fail(error, line,
+                    "colour " + ColourText(colour) +
+                        " is already used by the piece on line " +
+                        std::to_string(reader.colourLines[i]));
+      }
+    }
+    reader.colours.push_back(colour);
+    reader.colourLines.push_back(line);
+  }
+  reader.piece = piece;
+  reader.section = Section::Piece;
+  reader.headerLine = line;
+  return true;
+}
+
+bool AddRow(Reader& reader, const std::string& row, int line,
+            PuzzleError& error) {
+  if (reader.section == Section::None) {
+    return Fail(error, line, "a row before any 'board' or 'piece' line");
+  }
+  const bool onBoard = reader.section == Section::Board;
+  const std::string allowed = onBoard ? ".#" : "X.";
+  for (char c : row) {
+    if (allowed.find(c) == std::string::npos) {
+      return Fail(error, line,
+                  std::string("unknown character '") + c + "' in a " +
+                      (onBoard ? "board row (use '.' and '#')"
+                               : "piece row (use 'X' and '.')"));
+    }
+  }
+  if (!reader.rows.empty() && row.size() != reader.rows.front().size()) {
+    return Fail(error, line,
+                "the row is " + std::to_string(row.size()) +
+                    " columns wide; the rows above are " +
+                    std::to_string(reader.rows.front().size()));
+  }
+  if (onBoard && row.size() > kMaxCols) {
+    return Fail(error, line,
+                "the board is " + std::to_string(row.size()) +
+                    " columns wide; at most 32 are allowed");
+  }
+  if (onBoard && reader.rows.size() == kMaxRows) {
+    return Fail(error, line, "the board has more than 255 rows");
+  }
+  reader.rows.push_back(row);
+  return true;
+}
+
+bool ReadLine(Reader& reader, const std::string& text, int line,
+              PuzzleError& error) {
+  if (text.empty() || text.front() == ';') return true;
+  const std::vector<std::string> words = Words(text);
+  if (words.front() == "board" || words.front() == "piece") {
+    if (!FinishSection(reader, error)) return false;
+    return words.front() == "board" ? StartBoard(reader, words, line, error)
+                                    : StartPiece(reader, words, line, error);
+  }
+  return AddRow(reader, text, line, error);
+}
+
+}  // namespace
+
+bool ParsePuzzle(const std::string& text, Puzzle& puzzle, PuzzleError& error) {
+  Reader reader;
+  std::istringstream stream(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(stream, line)) {
+    ++number;
+    if (!ReadLine(reader, Trim(line), number, error)) return false;
+  }
+  if (!FinishSection(reader, error)) return false;
+  if (reader.boardLine == 0) {
+    return Fail(error, 0, "no board (a 'board' line followed by its rows)");
+  }
+  puzzle = std::move(reader.puzzle);
+  return true;
+}
+
+bool ReadPuzzleFile(const std::string& path, Puzzle& puzzle,
+                    PuzzleError& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Fail(error, 0, "cannot open the file");
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return Fail(error, 0, "cannot read the file");
+  return ParsePuzzle(text.str(), puzzle, error);
+}
+
+std::string FormatPuzzle(const Puzzle& puzzle) {
+  std::string text = "board\n";
+  for (const std::string& row : puzzle.board) text += row + "\n";
+  for (const PuzzlePiece& piece : puzzle.pieces) {
+    text += "\npiece";
+    if (piece.hasColour) text += " " + ColourText(piece.colour);
+    text += "\n";
+    for (const std::string& row : piece.rows) text += row + "\n";
+  }
+  return text;
+}
+
+bool WritePuzzleFile(const std::string& path, const Puzzle& puzzle) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file << FormatPuzzle(puzzle);
+  file.close();
+  return !file.fail();
+}
+
+std::string DescribeError(const std::string& path, const PuzzleError& error) {
+  if (error.line == 0) return path + ": " + error.message;
+  return path + ":" + std::to_string(error.line) + ": " + error.message;
+}

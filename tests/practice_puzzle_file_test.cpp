@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "practice/generator.h"
+#include "practice/puzzle.h"
+#include "practice/puzzle_file.h"
+
+namespace {
+
+TEST(PuzzleFile, ReadsBoardPiecesColoursAndComments) {
+  const std::string text =
+      "; a comment\n"
+      "\n"
+      "board\n"
+      "..#..\r\n"
+      ".....\n"
+      "  piece 200 40 40  \n"
+      "XX\n"
+      "X.\n"
+      "piece\n"
+      "XXX\n";
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle(text, puzzle, error)) << error.message;
+  EXPECT_EQ(puzzle.board, (std::vector<std::string>{"..#..", "....."}));
+  ASSERT_EQ(puzzle.pieces.size(), 2u);
+  EXPECT_EQ(puzzle.pieces[0].rows, (std::vector<std::string>{"XX", "X."}));
+  EXPECT_TRUE(puzzle.pieces[0].hasColour);
+  EXPECT_EQ(puzzle.pieces[0].colour, (Rgb{200, 40, 40}));
+  EXPECT_EQ(puzzle.pieces[1].rows, (std::vector<std::string>{"XXX"}));
+  EXPECT_FALSE(puzzle.pieces[1].hasColour);
+}
+
+TEST(PuzzleFile, TrimsEmptyBorderRowsAndColumnsOfPieces) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle("board\n...\npiece\n....\n..X.\n.XX.\n....\n", puzzle,
+                          error));
+  EXPECT_EQ(puzzle.pieces[0].rows, (std::vector<std::string>{".X", "XX"}));
+}
+
+TEST(PuzzleFile, RoundTripOfGeneratedPuzzles) {
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    GeneratorSettings settings;
+    settings.width = 4 + static_cast<int>(seed % 9);
+    settings.height = 3 + static_cast<int>(seed % 5);
+    settings.seed = seed;
+    settings.blockedFraction = seed % 2 ? 0.1 : 0.0;
+    settings.colours = seed % 3 != 0;
+    const Puzzle generated = GeneratePuzzle(settings);
+    Puzzle parsed;
+    PuzzleError error;
+    ASSERT_TRUE(ParsePuzzle(FormatPuzzle(generated), parsed, error))
+        << "seed " << seed << ": line " << error.line << ": " << error.message;
+    EXPECT_EQ(parsed, generated) << "seed " << seed;
+  }
+}
+
+TEST(PuzzleFile, WritesAndReadsFiles) {
+  const std::string path =
+      ::testing::TempDir() + "/practice_puzzle_file_test.txt";
+  GeneratorSettings settings;
+  settings.seed = 5;
+  const Puzzle generated = GeneratePuzzle(settings);
+  ASSERT_TRUE(WritePuzzleFile(path, generated));
+  Puzzle read;
+  PuzzleError error;
+  ASSERT_TRUE(ReadPuzzleFile(path, read, error)) << error.message;
+  EXPECT_EQ(read, generated);
+  std::remove(path.c_str());
+}
+
+TEST(PuzzleFile, MissingFileIsAnErrorOfTheFile) {
+  Puzzle puzzle;
+  PuzzleError error;
+  EXPECT_FALSE(ReadPuzzleFile("/nonexistent/puzzle.txt", puzzle, error));
+  EXPECT_EQ(error.line, 0);
+  EXPECT_EQ(DescribeError("/nonexistent/puzzle.txt", error),
+            "/nonexistent/puzzle.txt: " + error.message);
+}
+
+TEST(PuzzleFile, DescribeErrorNamesTheLine) {
+  EXPECT_EQ(DescribeError("a.txt", PuzzleError{7, "bad"}), "a.txt:7: bad");
+}
+
+std::string Repeat(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line + "\n";
+  return text;
+}
+
+struct BadInput {
+  const char* name;
+  std::string text;
+  int line;
+  const char* messagePart;
+};
+
+TEST(PuzzleFile, BadInputsNameTheirLine) {
+  const std::vector<BadInput> cases = {
+      {"ragged board", "board\n...\n....\n", 3, "columns wide"},
+      {"ragged piece", "board\n...\npiece\nXX\nX\n", 5, "columns wide"},
+      {"unknown board character", "board\n.x.\n", 2, "unknown character 'x'"},
+      {"piece character on board", "board\n.X.\n", 2, "unknown character 'X'"},
+      {"unknown piece character", "board\n...\npiece\nX#\n", 4,
+       "unknown character '#'"},
+      {"space inside a row", "board\n. .\n", 2, "unknown character ' '"},
+      {"piece without rows", "board\n...\npiece 1 2 3\n\npiece\nX\n", 3,
+       "no cell"},
+      {"piece of dots", "board\n...\n; c\npiece\n...\n...\n", 4, "no cell"},
+      {"empty piece at end", "board\n...\npiece\n", 3, "no cell"},
+      {"board 33 wide", "board\n" + std::string(33, '.') + "\n", 2,
+       "33 columns"},
+      {"board 256 high", "board\n" + Repeat("..", 256), 257, "255 rows"},
+      {"piece 33 wide", "board\n..\n\npiece\n" + std::string(33, 'X') + "\n", 4,
+       "33 columns"},
+      {"piece 256 high", "board\n..\npiece\n" + Repeat("X", 256), 3,
+       "256 rows"},
+      {"duplicate colour",
+       "board\n...\npiece 10 20 30\nX\npiece\nX\npiece 10 20 30\nX\n", 7,
+       "line 3"},
+      {"no board", "; nothing\npiece\nX\n", 0, "no board"},
+      {"empty file", "", 0, "no board"},
+      {"board without rows", "board\npiece\nX\n", 1, "no rows"},
+      {"second board", "board\n..\nboard\n..\n", 3, "second board"},
+      {"row before any section", "; c\n\n..\nboard\n..\n", 3, "before any"},
+      {"colour with two numbers", "board\n..\npiece 1 2\nX\n", 3, "colour"},
+      {"colour over 255", "board\n..\npiece 1 256 3\nX\n", 3, "colour"},
+      {"colour not a number", "board\n..\npiece red 2 3\nX\n", 3, "colour"},
+      {"light colour", "board\n..\npiece 211 220 255\nX\n", 3, "light"},
+      {"black colour", "board\n..\npiece 0 0 0\nX\n", 3, "black"},
+      {"text after board", "board 3\n..\n", 1, "after 'board'"},
+  };
+  for (const BadInput& bad : cases) {
+    Puzzle puzzle;
+    PuzzleError error;
+    EXPECT_FALSE(ParsePuzzle(bad.text, puzzle, error)) << bad.name;
+    EXPECT_EQ(error.line, bad.line) << bad.name << ": " << error.message;
+    EXPECT_NE(error.message.find(bad.messagePart), std::string::npos)
+        << bad.name << ": " << error.message;
+  }
+}
+
+TEST(PuzzleFile, LimitsThemselvesAreAccepted) {
+  Puzzle puzzle;
+  PuzzleError error;
+  const std::string text = "board\n" + Repeat(std::string(32, '.'), 255) +
+                           "piece 210 255 255\n" + std::string(32, 'X') + "\n" +
+                           "piece\n" + Repeat("X", 255);
+  ASSERT_TRUE(ParsePuzzle(text, puzzle, error)) << error.message;
+  EXPECT_EQ(puzzle.board.size(), 255u);
+  EXPECT_EQ(puzzle.pieces[1].rows.size(), 255u);
+}
+
+TEST(PuzzleShapes, BoardAndPiecesBecomeRowMasks) {
+  Puzzle puzzle;
+  puzzle.board = {"..#..", "#....", "....#"};
+  puzzle.pieces = {{{"XX.", ".XX"}, false, {}}, {{"X"}, false, {}}};
+  const Tpole board = BoardOf(puzzle);
+  EXPECT_EQ(board.rows, 3);
+  EXPECT_EQ(board.cols, 5);
+  EXPECT_EQ(board.masks, (std::vector<int32_t>{0b00100, 0b10000, 0b00001}));
+  const Tfishki pieces = PiecesOf(puzzle);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].rows, 2);
+  EXPECT_EQ(pieces[0].cols, 3);
+  EXPECT_EQ(pieces[0].masks, (std::vector<int32_t>{6, 3}));
+  EXPECT_TRUE(pieces[0].placements.empty());
+  EXPECT_EQ(pieces[1].masks, (std::vector<int32_t>{1}));
+}
+
+TEST(PuzzleShapes, ThirtyTwoColumnsUseTheTopBit) {
+  Puzzle puzzle;
+  puzzle.board = {"#" + std::string(31, '.'), std::string(31, '.') + "#"};
+  const Tpole board = BoardOf(puzzle);
+  EXPECT_EQ(board.cols, 32);
+  EXPECT_EQ(static_cast<uint32_t>(board.masks[0]), 0x80000000u);
+  EXPECT_EQ(board.masks[1], 1);
+}
+
+// The shipped examples, found beside this file's folder.
+std::string ExamplePath(const std::string& name) {
+  const std::string here = __FILE__;
+  const std::string tests = here.substr(0, here.find_last_of('/'));
+  return tests.substr(0, tests.find_last_of('/')) + "/practice/puzzles/" + name;
+}
+
+int Cells(const std::vector<std::string>& rows, char cell) {
+  int count = 0;
+  for (const std::string& row : rows) {
+    for (char c : row) count += c == cell ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(PuzzleFile, ShippedExamplesAreValid) {
+  for (const char* name :
+       {"small.txt", "wide-tray.txt", "holes.txt", "no-packing.txt"}) {
+    Puzzle puzzle;
+    PuzzleError error;
+    ASSERT_TRUE(ReadPuzzleFile(ExamplePath(name), puzzle, error))
+        << DescribeError(name, error);
+    int pieceCells = 0;
+    for (const PuzzlePiece& piece : puzzle.pieces) {
+      pieceCells += Cells(piece.rows, 'X');
+    }
+    // Every example has exactly as many piece cells as free board cells,
+    // the one without a packing included.
+    EXPECT_EQ(pieceCells, Cells(puzzle.board, '.')) << name;
+  }
+}
+
+}  // namespace
