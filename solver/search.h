@@ -19,11 +19,41 @@ extern std::vector<Tcomb> searchStack;
 extern int64_t stepCount;  // 1 + the passes of the last search
 
 enum class PackingOutcome {
-  Found,         // searchStack[i].current indexes piece i's placement
-  NoPacking,     // proved: no arrangement places every piece
-  OutOfLimits,   // more than 65535 pieces or placements, or a shape too large
+  Found,        // searchStack[i].current indexes piece i's placement
+  NoPacking,    // proved: no arrangement places every piece
+  OutOfLimits,  // over 65535 pieces or placements, or a shape off the model
 };
+
+// Passes the prescribed search may take before the complete search takes
+// over; kUnlimitedPasses (any negative budget) means no budget, no fallback.
+constexpr int64_t kPrescribedPassBudget = int64_t{1} << 26;
+constexpr int64_t kUnlimitedPasses = -1;
 
 // The prescribed search within kPrescribedPassBudget passes; past it a
 // complete search of our own takes over. stepCount counts both.
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces);
+
+// As SolvePacking, with the given budget of prescribed passes.
+//
+// Outcomes decided without searching leave searchStack empty and stepCount
+// at 1 (no pass): OutOfLimits for more than 65535 pieces, more than 65535
+// placements of one piece, a board or piece outside the mask model
+// (BoardWithinLimits, PieceWithinLimits) or a placement that leaves the
+// board; NoPacking for no pieces, a piece with no placement, or more piece
+// cells than free board cells. NoPacking after searching (level 0 ran out)
+// leaves one level per piece, every current 0, and counts the passes.
+PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
+                                      int64_t passBudget);
+
+// How the prescribed search alone ended.
+enum class PrescribedStop {
+  Found,
+  NoPacking,
+  OutOfLimits,
+  BudgetSpent,  // searchStack holds the state reached; stepCount = 1 + budget
+};
+
+// The prescribed search alone, stopped after passBudget passes (never when
+// negative) without handing over.
+PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
+                                   int64_t passBudget);

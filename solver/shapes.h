@@ -44,6 +44,23 @@ constexpr uint32_t ShiftedRow(int32_t mask, unsigned shift) {
   return static_cast<uint32_t>(mask) << shift;
 }
 
+// True when the board fits the mask model: at most 32 columns and one mask
+// per row (so at most 255 rows). Bits at or above `cols` are ignored.
+bool BoardWithinLimits(const Tpole& board);
+
+// True when the piece fits the mask model: 1 to 32 columns, one mask per
+// row (1 to 255 rows), no cell at or above bit `cols`, and a cell in its
+// first row (dragging takes hold of the piece there).
+bool PieceWithinLimits(const elem& piece);
+
+// The number of free cells of the board (clear bits below `cols`).
+int64_t FreeCellCount(const Tpole& board);
+
+// The number of cells of the piece.
+int64_t CellCount(const elem& piece);
+
 // Appends to each piece's placements every (shift, row) at which it fits the
 // board: shift outer (right edge first), row inner (top first).
+// A board or piece outside the limits above gets nothing appended, so no
+// mask is read past its end and no shift reaches 32.
 void EnumeratePlacements(const Tpole& board, Tfishki& pieces);

@@ -1,0 +1,193 @@
+#include "solver/search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "solver/complete_search.h"
+
+std::vector<Tcomb> searchStack;
+int64_t stepCount = 1;
+
+namespace {
+
+constexpr size_t kMaxPieces = 65535;
+constexpr size_t kMaxPlacements = 65535;  // keeps `last` at most 65534
+
+// Everything one pass reads of its level, side by side, so that a pass
+// touches one small record instead of a Tcomb, an elem and three arrays.
+// `current` lives here during the search and is copied back to searchStack
+// when it stops.
+struct LevelView {
+  const uint32_t* pieceMasks;
+  const Tplace* placements;
+  uint32_t* pole;
+  uint16_t current;
+  uint16_t last;
+  uint8_t pieceRows;
+};
+
+// Kept between searches so that a search of the same size allocates nothing.
+std::vector<LevelView> levelViews;
+
+enum class Readiness { Ready, NoPacking, OutOfLimits };
+
+bool PlacementOnBoard(const Tpole& board, const elem& piece, Tplace place) {
+  return place.shift + piece.cols <= board.cols &&
+         place.row + piece.rows <= board.rows;
+}
+
+bool PieceWithinSearchLimits(const Tpole& board, const elem& piece) {
+  if (!PieceWithinLimits(piece) || piece.placements.size() > kMaxPlacements) {
+    return false;
+  }
+  for (Tplace place : piece.placements) {
+    if (!PlacementOnBoard(board, piece, place)) return false;
+  }
+  return true;
+}
+
+// Limits first, so that a puzzle outside them is never called unsolvable.
+Readiness CheckInput(const Tpole& board, const Tfishki& pieces) {
+  if (pieces.size() > kMaxPieces || !BoardWithinLimits(board)) {
+    return Readiness::OutOfLimits;
+  }
+  for (const elem& piece : pieces) {
+    if (!PieceWithinSearchLimits(board, piece)) return Readiness::OutOfLimits;
+  }
+  if (pieces.empty()) return Readiness::NoPacking;
+  int64_t pieceCells = 0;
+  for (const elem& piece : pieces) {
+    if (piece.placements.empty()) return Readiness::NoPacking;
+    pieceCells += CellCount(piece);
+  }
+  if (pieceCells > FreeCellCount(board)) return Readiness::NoPacking;
+  return Readiness::Ready;
+}
+
+// The only allocations of a search happen here, and only when the stack or
+// a level's pole must grow.
+void SetUpLevels(const Tpole& board, const Tfishki& pieces) {
+  const size_t n = pieces.size();
+  searchStack.resize(n);
+  levelViews.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    Tcomb& level = searchStack[i];
+    level.last = static_cast<uint16_t>(pieces[i].placements.size() - 1);
+    level.current = 0;
+    level.pole.rows = board.rows;
+    level.pole.cols = board.cols;
+    level.pole.masks.assign(board.rows, 0);
+    levelViews[i] = {
+        reinterpret_cast<const uint32_t*>(pieces[i].masks.data()),
+        pieces[i].placements.data(),
+        reinterpret_cast<uint32_t*>(level.pole.masks.data()),
+        level.current,
+        level.last,
+        pieces[i].rows,
+    };
+  }
+  std::copy(board.masks.begin(), board.masks.end(),
+            searchStack[0].pole.masks.begin());
+  stepCount = 1;
+}
+
+void CopyCurrentsBack() {
+  for (size_t i = 0; i < levelViews.size(); ++i) {
+    searchStack[i].current = levelViews[i].current;
+  }
+}
+
+// One pass per repetition: step down from a level that ran out, or test the
+// level's current placement and either advance it (collision), stop (fit at
+// the last level) or write the piece into the next level's pole and step up.
+PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
+  LevelView* const first = levelViews.data();
+  LevelView* const top = first + levelViews.size() - 1;
+  const size_t poleBytes = size_t{boardRows} * sizeof(uint32_t);
+  const int64_t maxPasses =
+      passBudget < 0 ? std::numeric_limits<int64_t>::max() : passBudget;
+  LevelView* level = first;
+  int64_t passes = 0;
+  PrescribedStop stop;
+  for (;;) {
+    if (passes == maxPasses) {
+      stop = PrescribedStop::BudgetSpent;
+      break;
+    }
+    ++passes;
+    const uint16_t current = level->current;
+    if (current > level->last) {
+      level->current = 0;
+      if (level == first) {
+        stop = PrescribedStop::NoPacking;
+        break;
+      }
+      --level;
+      ++level->current;
+      continue;
+    }
+    const Tplace place = level->placements[current];
+    const uint32_t* piece = level->pieceMasks;
+    const uint32_t* pole = level->pole + place.row;
+    const unsigned shift = place.shift;
+    const unsigned rows = level->pieceRows;
+    unsigned a = 0;
+    while (((piece[a] << shift) & pole[a]) == 0 && ++a < rows) {
+    }
+    if (a < rows) {
+      ++level->current;
+      continue;
+    }
+    if (level == top) {
+      stop = PrescribedStop::Found;
+      break;
+    }
+    uint32_t* next = (level + 1)->pole;
+    std::memcpy(next, level->pole, poleBytes);
+    for (a = 0; a < rows; ++a) next[place.row + a] |= piece[a] << shift;
+    ++level;
+  }
+  stepCount = 1 + passes;
+  CopyCurrentsBack();
+  return stop;
+}
+
+}  // namespace
+
+PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
+                                   int64_t passBudget) {
+  switch (CheckInput(board, pieces)) {
+    case Readiness::OutOfLimits:
+      searchStack.clear();
+      stepCount = 1;
+      return PrescribedStop::OutOfLimits;
+    case Readiness::NoPacking:
+      searchStack.clear();
+      stepCount = 1;
+      return PrescribedStop::NoPacking;
+    case Readiness::Ready:
+      break;
+  }
+  SetUpLevels(board, pieces);
+  return RunLevels(board.rows, passBudget);
+}
+
+PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
+                                      int64_t passBudget) {
+  switch (RunPrescribedSearch(board, pieces, passBudget)) {
+    case PrescribedStop::Found:
+      return PackingOutcome::Found;
+    case PrescribedStop::NoPacking:
+      return PackingOutcome::NoPacking;
+    case PrescribedStop::OutOfLimits:
+      return PackingOutcome::OutOfLimits;
+    case PrescribedStop::BudgetSpent:
+      break;
+  }
+  return CompleteSearch(board, pieces);
+}
+
+PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces) {
+  return SolvePackingWithBudget(board, pieces, kPrescribedPassBudget);
+}
