@@ -1,0 +1,263 @@
+#include "practice/model.h"
+
+#include <algorithm>
+
+#include "practice/palette.h"
+
+namespace {
+
+// The solver's own window covers (100, 200)-(320, 365); the board stays
+// right of it and the tray strip below it.
+constexpr int32_t kBoardMinLeft = 400;
+constexpr int32_t kClearLeft = 360;
+constexpr int32_t kBoardMinTop = 40;
+constexpr int32_t kTrayMinTop = 370;
+constexpr int32_t kBandHeight = 30;
+// The tray reader's last slice may scroll less than its five-pitch step; a
+// wider background margin keeps that slice free of pieces.
+constexpr int32_t kRightMarginPitches = 5;
+constexpr int32_t kRightMarginExtra = 40;
+
+int32_t FloorDiv(int32_t a, int32_t b) {
+  int32_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+int Width(const std::vector<std::string>& rows) {
+  return rows.empty() ? 0 : static_cast<int>(rows.front().size());
+}
+
+PracticeSettings Sane(PracticeSettings settings) {
+  settings.pitch = std::max(settings.pitch, 3);
+  settings.cell = std::clamp(settings.cell, 1, settings.pitch - 1);
+  return settings;
+}
+
+PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
+  const int32_t p = s.pitch;
+  const int32_t rows = static_cast<int32_t>(puzzle.board.size());
+  const int32_t cols = Width(puzzle.board);
+  PracticeLayout layout;
+  layout.boardLeft = std::max(
+      kBoardMinLeft, kClearLeft + (s.screenWidth - kClearLeft - cols * p) / 2);
+  // The strip begins a few pixels under the last cell row, where the next
+  // row of cells would begin, so the reader's strip row lies inside it.
+  const int32_t gap = std::min(p - s.cell, 4);
+  const int32_t boardHeight = rows > 0 ? (rows - 1) * p + s.cell + gap : 0;
+  layout.boardTop = std::max(kBoardMinTop, kTrayMinTop - boardHeight);
+  layout.trayTop = layout.boardTop + boardHeight;
+  int maxPieceRows = 1;
+  for (const PuzzlePiece& piece : puzzle.pieces) {
+    maxPieceRows = std::max(maxPieceRows, static_cast<int>(piece.rows.size()));
+  }
+  const int32_t topMargin = p;
+  const int32_t bottomMargin = (p + 1) / 2;
+  layout.trayHeight = topMargin + maxPieceRows * p + bottomMargin;
+  layout.pieceTop = layout.trayTop + topMargin;
+  layout.firstPieceX = p;
+  layout.rightMargin = kRightMarginPitches * p + kRightMarginExtra;
+  layout.bandTop = layout.trayTop + layout.trayHeight;
+  layout.bandHeight = kBandHeight;
+  return layout;
+}
+
+int32_t PieceWidth(const PracticeModel& model, int piece) {
+  return Width(model.puzzle.pieces[static_cast<size_t>(piece)].rows) *
+         model.settings.pitch;
+}
+
+bool HasCell(const PuzzlePiece& piece, int row, int col) {
+  return row >= 0 && col >= 0 && row < static_cast<int>(piece.rows.size()) &&
+         col < Width(piece.rows) &&
+         piece.rows[static_cast<size_t>(row)][static_cast<size_t>(col)] == 'X';
+}
+
+bool InTrayStrip(const PracticeModel& model, int32_t x, int32_t y) {
+  const PracticeLayout& l = model.layout;
+  return x >= 0 && x < model.settings.screenWidth && y >= l.trayTop &&
+         y < l.trayTop + l.trayHeight;
+}
+
+// The tray slot whose piece has a cell under the screen point, or -1.
+int TraySlotAt(const PracticeModel& model, int32_t x, int32_t y, int& row,
+               int& col) {
+  const int32_t p = model.settings.pitch;
+  const int32_t contentX = x + model.scroll;
+  row = FloorDiv(y - model.layout.pieceTop, p);
+  int32_t left = model.layout.firstPieceX;
+  for (size_t slot = 0; slot < model.tray.size(); ++slot) {
+    const int piece = model.tray[slot];
+    col = FloorDiv(contentX - left, p);
+    if (HasCell(model.puzzle.pieces[static_cast<size_t>(piece)], row, col)) {
+      return static_cast<int>(slot);
+    }
+    left += PieceWidth(model, piece) + p;
+  }
+  return -1;
+}
+
+// Whether the piece, its top-left corner on board cell (row, col), lies on
+// free board cells only, none of them taken by a placed piece.
+bool Fits(const PracticeModel& model, int piece, int row, int col) {
+  const std::vector<std::string>& board = model.puzzle.board;
+  const int rows = static_cast<int>(board.size());
+  const int cols = Width(board);
+  std::vector<std::string> taken = board;
+  for (size_t i = 0; i < model.placed.size(); ++i) {
+    if (!model.placed[i].placed) continue;
+    for (const PieceCell& cell : CellsOf(model.puzzle.pieces[i])) {
+      taken[static_cast<size_t>(model.placed[i].row + cell.row)]
+           [static_cast<size_t>(model.placed[i].col + cell.col)] = 'P';
+    }
+  }
+  for (const PieceCell& cell :
+       CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
+    const int r = row + cell.row;
+    const int c = col + cell.col;
+    if (r < 0 || c < 0 || r >= rows || c >= cols ||
+        taken[static_cast<size_t>(r)][static_cast<size_t>(c)] != '.') {
+      return false;
+    }
+  }
+  return true;
+}
+
+void ClampScroll(PracticeModel& model) {
+  model.scroll = std::clamp(model.scroll, 0, MaxScroll(model));
+}
+
+bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
+  int row = 0;
+  int col = 0;
+  const int slot = TraySlotAt(model, x, y, row, col);
+  if (slot < 0) return false;
+  PracticeDrag& drag = model.drag;
+  drag.kind = DragKind::Piece;
+  drag.piece = model.tray[static_cast<size_t>(slot)];
+  drag.grabRow = row;
+  drag.grabCol = col;
+  drag.offsetX =
+      x - (TrayPieceX(model, static_cast<size_t>(slot)) - model.scroll);
+  drag.offsetY = y - model.layout.pieceTop;
+  drag.pointerX = x;
+  drag.pointerY = y;
+  return true;
+}
+
+void Drop(PracticeModel& model, int32_t x, int32_t y) {
+  const int32_t p = model.settings.pitch;
+  const PracticeDrag& drag = model.drag;
+  const int row = FloorDiv(y - model.layout.boardTop, p) - drag.grabRow;
+  const int col = FloorDiv(x - model.layout.boardLeft, p) - drag.grabCol;
+  if (!Fits(model, drag.piece, row, col)) return;
+  model.placed[static_cast<size_t>(drag.piece)] = {true, row, col};
+  model.tray.erase(std::find(model.tray.begin(), model.tray.end(), drag.piece));
+  ClampScroll(model);
+}
+
+}  // namespace
+
+std::vector<PieceCell> CellsOf(const PuzzlePiece& piece) {
+  std::vector<PieceCell> cells;
+  for (int r = 0; r < static_cast<int>(piece.rows.size()); ++r) {
+    for (int c = 0; c < Width(piece.rows); ++c) {
+      if (HasCell(piece, r, c)) cells.push_back({r, c});
+    }
+  }
+  return cells;
+}
+
+PracticeModel MakePracticeModel(const Puzzle& puzzle,
+                                const PracticeSettings& settings) {
+  PracticeModel model;
+  model.settings = Sane(settings);
+  model.puzzle = puzzle;
+  model.colours = ShownColours(puzzle);
+  model.layout = LayOut(puzzle, model.settings);
+  for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
+    model.tray.push_back(static_cast<int>(i));
+  }
+  model.placed.assign(puzzle.pieces.size(), PlacedPiece{});
+  return model;
+}
+
+bool PressAt(PracticeModel& model, int32_t x, int32_t y) {
+  if (model.drag.kind != DragKind::None || !InTrayStrip(model, x, y)) {
+    return false;
+  }
+  if (PickUp(model, x, y)) return true;
+  model.drag.kind = DragKind::Scroll;
+  model.drag.startX = x;
+  model.drag.startScroll = model.scroll;
+  return false;
+}
+
+bool MoveTo(PracticeModel& model, int32_t x, int32_t y) {
+  PracticeDrag& drag = model.drag;
+  if (drag.kind == DragKind::Scroll) {
+    const int32_t before = model.scroll;
+    model.scroll = drag.startScroll - (x - drag.startX);
+    ClampScroll(model);
+    return model.scroll != before;
+  }
+  if (drag.kind == DragKind::Piece) {
+    const bool moved = drag.pointerX != x || drag.pointerY != y;
+    drag.pointerX = x;
+    drag.pointerY = y;
+    return moved;
+  }
+  return false;
+}
+
+bool ReleaseAt(PracticeModel& model, int32_t x, int32_t y) {
+  const DragKind kind = model.drag.kind;
+  bool changed = MoveTo(model, x, y);
+  if (kind == DragKind::Piece) {
+    Drop(model, x, y);
+    changed = true;
+  }
+  model.drag = PracticeDrag{};
+  return changed;
+}
+
+int PlacedCount(const PracticeModel& model) {
+  return static_cast<int>(
+      std::count_if(model.placed.begin(), model.placed.end(),
+                    [](const PlacedPiece& p) { return p.placed; }));
+}
+
+int PieceCount(const PracticeModel& model) {
+  return static_cast<int>(model.puzzle.pieces.size());
+}
+
+bool IsSolved(const PracticeModel& model) {
+  return PlacedCount(model) == PieceCount(model);
+}
+
+std::string StatusText(const PracticeModel& model) {
+  if (IsSolved(model)) return "practice: solved";
+  return "practice: " + std::to_string(PlacedCount(model)) + " of " +
+         std::to_string(PieceCount(model)) + " placed";
+}
+
+int32_t TrayPieceX(const PracticeModel& model, size_t slot) {
+  int32_t left = model.layout.firstPieceX;
+  for (size_t i = 0; i < slot && i < model.tray.size(); ++i) {
+    left += PieceWidth(model, model.tray[i]) + model.settings.pitch;
+  }
+  return left;
+}
+
+int32_t TrayContentWidth(const PracticeModel& model) {
+  const int32_t screen = model.settings.screenWidth;
+  if (model.tray.empty()) return screen;
+  const size_t last = model.tray.size() - 1;
+  const int32_t piecesEnd =
+      TrayPieceX(model, last) + PieceWidth(model, model.tray[last]);
+  return std::max(screen, piecesEnd + model.layout.rightMargin);
+}
+
+int32_t MaxScroll(const PracticeModel& model) {
+  return TrayContentWidth(model) - model.settings.screenWidth;
+}

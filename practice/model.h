@@ -1,0 +1,110 @@
+// The practice puzzle's state and its answer to the mouse, without any
+// drawing or platform code.
+//
+// Screen geometry (all in screen pixels, (0, 0) top left):
+//   - the board: cell (row, col) is the square of `cell` pixels at
+//     (boardLeft + col * pitch, boardTop + row * pitch); the board lies right
+//     of x = 360 and, like the tray, clear of the solver's window at
+//     (100, 200)-(320, 365);
+//   - the tray strip: full screen width, rows trayTop .. trayTop +
+//     trayHeight - 1, just below the board's last cell row and wholly below
+//     y = 365. Its content is wider than the screen when the pieces need it;
+//     content column c shows at screen column c - scroll. Pieces lie left to
+//     right as solid blocks of pitch-sized cells, top rows aligned at
+//     pieceTop, one pitch apart, the first one pitch from the content's left
+//     end; a top margin of one pitch holds no piece;
+//   - a pure white band of bandHeight rows right below the strip.
+//
+// Mouse: pressing the tray background and dragging scrolls the tray with
+// the pointer (clamped at both ends); pressing a tray piece picks it up and
+// it follows the pointer; releasing drops it so that the grabbed cell lands
+// on the board cell under the pointer. It stays there when all its cells lie
+// on free board cells that no placed piece takes, otherwise it goes back to
+// its tray place. The tray closes up behind a placed piece.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "practice/puzzle.h"
+
+struct PracticeSettings {
+  int32_t screenWidth = 1920;
+  int32_t screenHeight = 1080;
+  int32_t pitch = 40;  // board and tray cell pitch; at least 3
+  int32_t cell = 36;   // side of a white board cell; below the pitch
+};
+
+struct PracticeLayout {
+  int32_t boardLeft = 0;  // screen x of board column 0's cells
+  int32_t boardTop = 0;   // screen y of board row 0's cells
+  int32_t trayTop = 0;    // first screen row of the tray strip
+  int32_t trayHeight = 0;
+  int32_t pieceTop = 0;     // screen y of the top row of every tray piece
+  int32_t firstPieceX = 0;  // tray content x of the first piece
+  int32_t rightMargin = 0;  // background after the last piece
+  int32_t bandTop = 0;      // first row of the white band
+  int32_t bandHeight = 0;
+};
+
+enum class DragKind { None, Scroll, Piece };
+
+struct PracticeDrag {
+  DragKind kind = DragKind::None;
+  int32_t startX = 0;       // pointer x at the press (scrolling)
+  int32_t startScroll = 0;  // scroll at the press (scrolling)
+  int piece = -1;           // the held piece's index in the puzzle
+  int grabRow = 0;          // the held piece's cell under the pointer
+  int grabCol = 0;
+  int32_t offsetX = 0;  // pointer minus the held block's top-left corner
+  int32_t offsetY = 0;
+  int32_t pointerX = 0;  // where the pointer is now
+  int32_t pointerY = 0;
+};
+
+struct PlacedPiece {
+  bool placed = false;
+  int row = 0;  // board cell of the piece's top-left (row, column) corner
+  int col = 0;
+};
+
+struct PracticeModel {
+  PracticeSettings settings;
+  Puzzle puzzle;
+  std::vector<Rgb> colours;  // the colour each piece is drawn in
+  PracticeLayout layout;
+  std::vector<int> tray;  // indices of the pieces still in the tray, in order
+  std::vector<PlacedPiece> placed;  // one per piece
+  int32_t scroll = 0;               // tray content column at screen column 0
+  PracticeDrag drag;
+};
+
+// A fresh puzzle: every piece in the tray, tray at its start. Pitch and cell
+// are kept sane (pitch at least 3, cell from 1 to pitch - 1).
+PracticeModel MakePracticeModel(const Puzzle& puzzle,
+                                const PracticeSettings& settings);
+
+// Left-button events at screen positions. Each returns true when the
+// picture changed.
+bool PressAt(PracticeModel& model, int32_t x, int32_t y);
+bool MoveTo(PracticeModel& model, int32_t x, int32_t y);
+bool ReleaseAt(PracticeModel& model, int32_t x, int32_t y);
+
+int PlacedCount(const PracticeModel& model);
+int PieceCount(const PracticeModel& model);
+bool IsSolved(const PracticeModel& model);  // every piece placed
+// "practice: solved" or "practice: N of M placed".
+std::string StatusText(const PracticeModel& model);
+
+// Tray geometry, in tray content columns.
+int32_t TrayPieceX(const PracticeModel& model, size_t slot);  // tray[slot]
+int32_t TrayContentWidth(const PracticeModel& model);  // at least the screen
+int32_t MaxScroll(const PracticeModel& model);
+
+// Piece cells as (row, column) pairs, row-major.
+struct PieceCell {
+  int row;
+  int col;
+};
+std::vector<PieceCell> CellsOf(const PuzzlePiece& piece);

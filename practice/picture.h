@@ -1,0 +1,20 @@
+// Draws the practice puzzle's screen: app background, the board's pure white
+// cells, the textured tray strip with its pieces, the white band below it,
+// placed pieces on the board and the held piece at the pointer.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/desktop.h"
+#include "practice/model.h"
+
+// Redraws every pixel of target, which has the model's screen size (a
+// smaller or larger target is clipped or left as is beyond the screen).
+void RenderPicture(const PracticeModel& model,
+                   const desktop::PixelTarget& target);
+
+// The tray background at tray content column x and strip row y (0 = the
+// strip's first row): light (every channel 214 to 250, never pure white), in
+// blocks of 4 x 4 pixels of hashed shades, so that any scroll changes what
+// a probe square shows.
+Rgb TrayBackgroundAt(int32_t contentX, int32_t stripY);
