@@ -10,9 +10,14 @@ struct GeneratorSettings {
   int width = 10;
   int height = 6;
   uint64_t seed = 1;
-  double blockedFraction = 0.0;  // lattice positions without a cell (holes, outline)
-  int spareCells = 0;            // free cells left uncovered by the pieces
-  bool colours = true;           // give every piece its own distinct colour
+  // Share of lattice positions without a cell (holes, outline); the free
+  // cells stay connected and every outer row and column keeps a cell.
+  double blockedFraction = 0.0;
+  int spareCells = 0;   // free cells left uncovered by the pieces
+  bool colours = true;  // give every piece its own distinct colour
 };
 
+// The same settings give the same puzzle on every run and platform. Width is
+// kept to 1..32 and height to 1..255. A board too small for one piece (fewer
+// than 3 free cells after the spare ones) gets no pieces.
 Puzzle GeneratePuzzle(const GeneratorSettings& settings);

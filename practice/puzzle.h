@@ -16,14 +16,15 @@ struct Rgb {
 };
 
 struct PuzzlePiece {
-  std::vector<std::string> rows;  // 'X' a cell, '.' none; trimmed, first row holds a cell
+  // 'X' a cell, '.' none; trimmed, so the first row holds a cell.
+  std::vector<std::string> rows;
   bool hasColour = false;
   Rgb colour;
   friend bool operator==(const PuzzlePiece&, const PuzzlePiece&) = default;
 };
 
 struct Puzzle {
-  std::vector<std::string> board;  // '.' a board cell, '#' no cell there
+  std::vector<std::string> board;   // '.' a board cell, '#' no cell there
   std::vector<PuzzlePiece> pieces;  // tray order
   friend bool operator==(const Puzzle&, const Puzzle&) = default;
 };

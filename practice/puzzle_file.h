@@ -10,11 +10,15 @@
 #include "practice/puzzle.h"
 
 struct PuzzleError {
-  int line = 0;  // 1-based line of the file the error is about; 0 for the file itself
+  // 1-based line of the file the error is about; 0 for the file itself.
+  int line = 0;
   std::string message;
 };
 
-// True and the puzzle on success; false and the error (naming the line) otherwise.
+// True and the puzzle on success; false and the error (naming the line)
+// otherwise: ragged rows, unknown characters, a piece with no cell, a board
+// or piece over 32 columns or 255 rows, a malformed, light, black or
+// repeated piece colour, a second board, no board, rows before any section.
 bool ParsePuzzle(const std::string& text, Puzzle& puzzle, PuzzleError& error);
 bool ReadPuzzleFile(const std::string& path, Puzzle& puzzle,
                     PuzzleError& error);
