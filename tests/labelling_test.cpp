@@ -95,7 +95,7 @@ TEST_P(FilledSquare, IsOneRegionWithItsRingAsBorderAndRunsInLabellingOrder) {
   EXPECT_EQ(square.borderCount, 4 * a - 4);
   EXPECT_EQ(square.firstRow, top);
   EXPECT_EQ(square.link, 0);
-  std::vector<PixelPosition> expected;
+  PixelList expected;
   for (int32_t x = left; x < left + a; ++x) expected.push_back({x, top});
   for (int32_t y = top + 1; y < top + a; ++y)
     for (int32_t x = left + a - 1; x >= left; --x) expected.push_back({x, y});
@@ -103,7 +103,7 @@ TEST_P(FilledSquare, IsOneRegionWithItsRingAsBorderAndRunsInLabellingOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, FilledSquare,
-                         testing::Values(2, 3, 15, 16, 17, 40));
+                         testing::Values(2, 3, 15, 16, 17, 40, 100, 181, 100));
 
 TEST(LabelColourRegions, PixelsTouchingOnlyAtACornerAreTwoRegions) {
   for (const auto& rows :
@@ -123,7 +123,7 @@ struct MergeCase {
   std::vector<std::string> rows;
   int32_t absorbing;
   int32_t absorbed;
-  std::vector<PixelPosition> absorbingPixels;
+  PixelList absorbingPixels;
 };
 
 class UShapeMerge : public testing::TestWithParam<MergeCase> {};
@@ -197,7 +197,7 @@ TEST(LabelColourRegions, OldNumberResolvesOneLinkStepAndRegrowsThatRegion) {
   EXPECT_EQ(a.link, 2);        // A went into B and still says so
   EXPECT_EQ(b.link, 1);        // B went into C ...
   EXPECT_EQ(b.pixelCount, 3);  // ... and grew again from row 5 alone
-  EXPECT_EQ(b.pixels, (std::vector<PixelPosition>{{3, 5}, {2, 5}, {1, 5}}));
+  EXPECT_EQ(b.pixels, (PixelList{{3, 5}, {2, 5}, {1, 5}}));
   EXPECT_EQ(b.borderCount, 3);
   EXPECT_EQ(c.pixelCount, 9 + 8 + 8 + 8 + 3 + 8 + 8);
   EXPECT_EQ(c.link, 0);
@@ -259,7 +259,7 @@ TEST(LabelColourRegions, MergedNumberTakenWithoutItsLinkKeepsTheLink) {
   LabelWhite(frame);
   ASSERT_EQ(regionTable.size(), 3u);
   EXPECT_EQ(regionTable[2].link, 1);
-  EXPECT_EQ(regionTable[2].pixels, (std::vector<PixelPosition>{{11, 3}}));
+  EXPECT_EQ(regionTable[2].pixels, (PixelList{{11, 3}}));
   EXPECT_EQ(regionTable[2].borderCount, 1);
   EXPECT_EQ(regionTable[1].pixelCount, 4 + 6 + 6);
 }
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ModelRegion {
   int32_t pixelCount = 0;
   int32_t borderCount = 0;
-  std::vector<PixelPosition> pixels;
+  PixelList pixels;
   int32_t firstRow = 0;
   int32_t link = 0;
 };

@@ -9,6 +9,52 @@
 
 std::vector<item> regionTable;
 
+namespace {
+
+// Blocks of at least 64 KiB are kept, by power-of-two size class, up to a
+// bound per class and in all; smaller ones are cheap to get anew.
+constexpr size_t kKeptBlockMin = size_t{1} << 16;
+constexpr size_t kKeptBytesMax = size_t{1} << 28;
+constexpr int kSizeClasses = 64;
+constexpr int kKeptPerClass = 16;
+
+struct KeptBlocks {
+  void* blocks[kSizeClasses][kKeptPerClass];
+  int count[kSizeClasses];
+  size_t bytes;
+};
+KeptBlocks keptBlocks;  // no destructor: usable until the very end
+
+int SizeClassOf(size_t bytes) { return std::bit_width(bytes - 1); }
+
+}  // namespace
+
+void* TakePixelBlock(size_t bytes) {
+  if (bytes < kKeptBlockMin) return ::operator new(bytes);
+  const int sizeClass = SizeClassOf(bytes);
+  if (keptBlocks.count[sizeClass] > 0) {
+    keptBlocks.bytes -= size_t{1} << sizeClass;
+    return keptBlocks.blocks[sizeClass][--keptBlocks.count[sizeClass]];
+  }
+  return ::operator new (size_t{1} << sizeClass);
+}
+
+void GivePixelBlock(void* block, size_t bytes) {
+  if (bytes < kKeptBlockMin) {
+    ::operator delete(block);
+    return;
+  }
+  const int sizeClass = SizeClassOf(bytes);
+  const size_t blockBytes = size_t{1} << sizeClass;
+  if (keptBlocks.count[sizeClass] == kKeptPerClass ||
+      keptBlocks.bytes + blockBytes > kKeptBytesMax) {
+    ::operator delete(block);
+    return;
+  }
+  keptBlocks.blocks[sizeClass][keptBlocks.count[sizeClass]++] = block;
+  keptBlocks.bytes += blockBytes;
+}
+
 const NeighbourOffset neighbourOffsets[8] = {
     {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
 
@@ -26,6 +72,16 @@ struct Run {
   int32_t start;
   int32_t end;
 };
+
+// The runs of one row by their edges: run k is edges[2k] to edges[2k + 1].
+struct RowRuns {
+  std::vector<int32_t> edges;  // with room past the last edge
+  size_t count = 0;
+};
+
+inline Run RunAt(const RowRuns& row, size_t k) {
+  return {row.edges[2 * k], row.edges[2 * k + 1]};
+}
 
 // ---------------------------------------------------------------------------
 // Finding runs, sixteen pixels (48 bytes) per step.
@@ -84,33 +140,54 @@ inline uint64_t MatchingPixels(const uint8_t* pixels,
 }
 #endif
 
-// Appends the runs of one row, left to right.
+// The number of pixel bits set, without a population count instruction
+// (plain x86-64 lacks one): neighbouring bits are added into 6-bit fields,
+// and one multiplication sums all fields into the one at bit 42.
+inline int32_t CountPixelBits(uint64_t bits) {
+  const uint64_t pairs = (bits + (bits >> 3)) & 0x1C71C71C71C7ULL;
+  return static_cast<int32_t>(((pairs * 0x41041041041ULL) >> 42) & 63);
+}
+
+// Writes the bit positions' columns of the set bits of `bits`, lowest first,
+// from `out`; returns how many. Eight are written whatever the count (the
+// caller leaves room), which saves a branch per run on busy rows.
+inline int32_t WriteColumns(uint64_t bits, int32_t group, int32_t* out) {
+  const int32_t count = CountPixelBits(bits);
+  for (int i = 0; i < 8; ++i) {
+    out[i] = group + std::countr_zero(bits) / 3;
+    bits &= bits - 1;
+  }
+  for (int i = 8; i < count; ++i) {
+    out[i] = group + std::countr_zero(bits) / 3;
+    bits &= bits - 1;
+  }
+  return count;
+}
+
+// Fills `runs` with the runs of one row, left to right. A run's start is a
+// pixel of the colour after one of another colour; its end the reverse.
 void FindRuns(const uint8_t* row, int32_t width, const ColourPattern& pattern,
-              std::vector<Run>& runs) {
-  runs.clear();
-  bool inRun = false;
-  int32_t start = 0;
+              RowRuns& runs) {
+  // Room for an edge at every column and the row's end, and for the columns
+  // written past the last edge.
+  runs.edges.resize(static_cast<size_t>(width) + 16);
+  int32_t* edges = runs.edges.data();
+  int32_t edgeCount = 0;
+  uint64_t carry = 0;  // bit 0 set when the previous group's last pixel matched
   for (int32_t group = 0; group < width; group += kGroupPixels) {
     uint64_t matching =
         MatchingPixels(row + 3 * static_cast<size_t>(group), pattern);
     const int32_t inFrame = width - group;
     if (inFrame < kGroupPixels)
       matching &= (uint64_t{1} << (3 * inFrame)) - 1;  // past the row: none
-    int from = 0;  // bit of the first pixel not yet passed over
-    for (;;) {
-      const uint64_t ahead = kPixelBits & (~uint64_t{0} << from);
-      const uint64_t change = inRun ? ahead & ~matching : ahead & matching;
-      if (change == 0) break;
-      from = std::countr_zero(change);
-      const int32_t x = group + from / 3;
-      if (inRun)
-        runs.push_back({start, x});
-      else
-        start = x;
-      inRun = !inRun;
-    }
+    const uint64_t before = (matching << 3) | carry;   // pixel i - 1 matched
+    const uint64_t edgeBits = (matching ^ before) & kPixelBits;
+    carry = matching >> (3 * (kGroupPixels - 1));
+    if (edgeBits != 0)
+      edgeCount += WriteColumns(edgeBits, group, edges + edgeCount);
   }
-  if (inRun) runs.push_back({start, width});
+  if (edgeCount % 2 != 0) edges[edgeCount++] = width;
+  runs.count = static_cast<size_t>(edgeCount) / 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -120,25 +197,26 @@ void FindRuns(const uint8_t* row, int32_t width, const ColourPattern& pattern,
 // three pixels above and below it have the colour: in row y that leaves
 // columns start + 1 to end - 2 of each run. Rows outside the frame have no
 // runs, so every pixel next to the frame's edge is a border pixel.
-int32_t BorderPixels(Run run, const std::vector<Run>& above,
-                     size_t& aboveCursor, const std::vector<Run>& below,
-                     size_t& belowCursor) {
+int32_t BorderPixels(Run run, const RowRuns& above, size_t& aboveCursor,
+                     const RowRuns& below, size_t& belowCursor) {
   const int32_t length = run.end - run.start;
   if (length < 3) return length;
   const int32_t insideFrom = run.start + 1;
   const int32_t insideTo = run.end - 1;
-  while (aboveCursor < above.size() && above[aboveCursor].end - 1 <= insideFrom)
+  while (aboveCursor < above.count &&
+         RunAt(above, aboveCursor).end - 1 <= insideFrom)
     ++aboveCursor;
-  while (belowCursor < below.size() && below[belowCursor].end - 1 <= insideFrom)
+  while (belowCursor < below.count &&
+         RunAt(below, belowCursor).end - 1 <= insideFrom)
     ++belowCursor;
   int32_t inside = 0;
   size_t i = aboveCursor;
   size_t j = belowCursor;
-  while (i < above.size() && j < below.size()) {
-    const int32_t aboveFrom = above[i].start + 1;
-    const int32_t aboveTo = above[i].end - 1;
-    const int32_t belowFrom = below[j].start + 1;
-    const int32_t belowTo = below[j].end - 1;
+  while (i < above.count && j < below.count) {
+    const int32_t aboveFrom = RunAt(above, i).start + 1;
+    const int32_t aboveTo = RunAt(above, i).end - 1;
+    const int32_t belowFrom = RunAt(below, j).start + 1;
+    const int32_t belowTo = RunAt(below, j).end - 1;
     if (aboveFrom >= insideTo || belowFrom >= insideTo) break;
     const int32_t from = std::max({insideFrom, aboveFrom, belowFrom});
     const int32_t to = std::min({insideTo, aboveTo, belowTo});
@@ -159,9 +237,9 @@ struct LabelWork {
   ZonaRosta previous;  // labels of the row above
   ZonaRosta touched;
   std::vector<int32_t> borderPixels;  // per region, moved along with pixels
-  std::vector<Run> above;             // runs of the rows y-1, y and y+1
-  std::vector<Run> here;
-  std::vector<Run> below;
+  RowRuns above;                      // runs of the rows y-1, y and y+1
+  RowRuns here;
+  RowRuns below;
 };
 
 int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
@@ -174,8 +252,8 @@ int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
 }
 
 // Grows `pixels` by the run's pixels, from `first` in steps of `step`.
-void AppendRunPixels(std::vector<PixelPosition>& pixels, int32_t first,
-                     int32_t step, int32_t count, int32_t y) {
+void AppendRunPixels(PixelList& pixels, int32_t first, int32_t step,
+                     int32_t count, int32_t y) {
   const size_t old = pixels.size();
   pixels.resize(old + static_cast<size_t>(count));
   PixelPosition* out = pixels.data() + old;
@@ -203,10 +281,12 @@ int32_t CollectTouched(LabelWork& work, Run run, size_t& cursor) {
   work.touched.clear();
   int32_t smallestFirstRow = 2147483647;
   int32_t target = 0;
-  const std::vector<Run>& above = work.above;
-  while (cursor < above.size() && above[cursor].end <= run.start) ++cursor;
-  for (size_t k = cursor; k < above.size() && above[k].start < run.end; ++k) {
-    const int32_t column = std::max(above[k].start, run.start);
+  const RowRuns& above = work.above;
+  while (cursor < above.count && RunAt(above, cursor).end <= run.start)
+    ++cursor;
+  for (size_t k = cursor; k < above.count && RunAt(above, k).start < run.end;
+       ++k) {
+    const int32_t column = std::max(RunAt(above, k).start, run.start);
     const int32_t label = work.previous[static_cast<size_t>(column) + 1];
     const item& seen = regionTable[static_cast<size_t>(label)];
     const int32_t resolved = seen.pixelCount != 0 ? label : seen.link;
@@ -236,7 +316,7 @@ void MergeInto(LabelWork& work, int32_t target) {
                        from.pixels.rend());
     from.pixelCount = 0;
     from.link = target;
-    std::vector<PixelPosition>().swap(from.pixels);
+    PixelList().swap(from.pixels);
     work.borderPixels[static_cast<size_t>(target)] +=
         work.borderPixels[static_cast<size_t>(number)];
     work.borderPixels[static_cast<size_t>(number)] = 0;
@@ -264,7 +344,8 @@ void LabelRow(LabelWork& work, int32_t y, int32_t width) {
   size_t touchCursor = 0;
   size_t aboveCursor = 0;
   size_t belowCursor = 0;
-  for (const Run run : work.here) {
+  for (size_t k = 0; k < work.here.count; ++k) {
+    const Run run = RunAt(work.here, k);
     const int32_t border =
         BorderPixels(run, work.above, aboveCursor, work.below, belowCursor);
     const int32_t target = run.start == width - 1
@@ -280,9 +361,11 @@ void LabelRow(LabelWork& work, int32_t y, int32_t width) {
 // above wrote its labels, which are its only non-zero entries.
 void AdvanceRow(LabelWork& work) {
   std::swap(work.current, work.previous);
-  for (const Run run : work.above)
+  for (size_t k = 0; k < work.above.count; ++k) {
+    const Run run = RunAt(work.above, k);
     std::fill(work.current.begin() + run.start + 1,
               work.current.begin() + run.end + 1, 0);
+  }
   std::swap(work.above, work.here);
   std::swap(work.here, work.below);
 }
@@ -307,7 +390,7 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
       FindRuns(frame.rowTable[static_cast<size_t>(y) + 1], width, pattern,
                work.below);
     else
-      work.below.clear();
+      work.below.count = 0;
     LabelRow(work, y, width);
     AdvanceRow(work);
   }

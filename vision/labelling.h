@@ -2,7 +2,10 @@
 // rows with two rows of labels, then a pass counting border pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "vision/frame.h"
@@ -13,12 +16,46 @@ struct PixelPosition {
   bool operator==(const PixelPosition&) const = default;
 };
 
+// Storage of pixel lists. A screen's lists reach megabytes and are dropped
+// after every scan: large blocks are kept for the next scan instead of going
+// back to the system, which would hand out fresh pages to fault in again.
+void* TakePixelBlock(size_t bytes);
+void GivePixelBlock(void* block, size_t bytes);
+
+// Elements are left unset when a list grows: every one is written at once.
+template <typename T>
+struct PixelBlockAllocator {
+  using value_type = T;
+  PixelBlockAllocator() = default;
+  template <typename U>
+  PixelBlockAllocator(const PixelBlockAllocator<U>&) {}
+  T* allocate(size_t n) {
+    return static_cast<T*>(TakePixelBlock(n * sizeof(T)));
+  }
+  void deallocate(T* block, size_t n) { GivePixelBlock(block, n * sizeof(T)); }
+  template <typename U>
+  void construct(U* place) {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const PixelBlockAllocator&,
+                         const PixelBlockAllocator&) {
+    return true;
+  }
+};
+
+using PixelList =
+    std::vector<PixelPosition, PixelBlockAllocator<PixelPosition>>;
+
 // One region. A merged region keeps its entry: pixelCount 0, pixels empty,
 // link naming the region it went into.
 struct item {
   int32_t pixelCount = 0;
   int32_t borderCount = 0;
-  std::vector<PixelPosition> pixels;
+  PixelList pixels;
   int32_t firstRow = 0;
   int32_t link = 0;
 };
