@@ -249,15 +249,16 @@ bool ReadPuzzleFile(const std::string& path, Puzzle& puzzle,
 }
 
 std::string FormatPuzzle(const Puzzle& puzzle) {
-  std::string text = "board\n";
-  for (const std::string& row : puzzle.board) text += row + "\n";
+  std::ostringstream text;
+  text << "board\n";
+  for (const std::string& row : puzzle.board) text << row << '\n';
   for (const PuzzlePiece& piece : puzzle.pieces) {
-    text += "\npiece";
-    if (piece.hasColour) text += " " + ColourText(piece.colour);
-    text += "\n";
-    for (const std::string& row : piece.rows) text += row + "\n";
+    text << "\npiece";
+    if (piece.hasColour) text << ' ' << ColourText(piece.colour);
+    text << '\n';
+    for (const std::string& row : piece.rows) text << row << '\n';
   }
-  return text;
+  return text.str();
 }
 
 bool WritePuzzleFile(const std::string& path, const Puzzle& puzzle) {
