@@ -1,0 +1,16 @@
+// The practice puzzle as the application of the simulated desktop: pointer
+// events drive the model, and the model's picture is the virtual screen.
+#pragma once
+
+#include <memory>
+
+#include "practice/model.h"
+#include "practice/puzzle.h"
+
+// Builds a model of the puzzle for the simulated screen's current size (the
+// settings' own screen size is replaced), attaches it with
+// sim::SetApplication and marks the screen changed. The returned model is
+// the attached one: tests may read it to see what was placed. It stays
+// attached until sim::Reset or another sim::SetApplication.
+std::shared_ptr<PracticeModel> AttachPracticeToSim(
+    const Puzzle& puzzle, PracticeSettings settings = {});
