@@ -77,4 +77,29 @@ void CopyImageToTarget(XImage& image, const desktop::PixelTarget& target,
   }
 }
 
+void CopyTargetToImage(const desktop::PixelTarget& target, int32_t srcX,
+                       int32_t srcY, int32_t width, int32_t height,
+                       XImage& image, int32_t dstX, int32_t dstY) {
+  const bool plain = IsPlainBgrx(image);
+  const ChannelMasks masks{image.red_mask, image.green_mask, image.blue_mask};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* in = target.rows[srcY + y] + 3 * srcX;
+    if (plain) {
+      auto* out = reinterpret_cast<uint8_t*>(image.data) +
+                  static_cast<long>(dstY + y) * image.bytes_per_line +
+                  4 * static_cast<long>(dstX);
+      for (int32_t x = 0; x < width; ++x, in += 3, out += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 0;
+      }
+      continue;
+    }
+    for (int32_t x = 0; x < width; ++x, in += 3)
+      XPutPixel(&image, dstX + x, dstY + y,
+                PixelOf(in[2], in[1], in[0], masks));
+  }
+}
+
 }  // namespace x11

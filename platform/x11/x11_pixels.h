@@ -27,4 +27,11 @@ unsigned long PixelOf(uint8_t red, uint8_t green, uint8_t blue,
 void CopyImageToTarget(XImage& image, const desktop::PixelTarget& target,
                        int32_t dstX, int32_t dstY);
 
+// The other way: target pixels (srcX, srcY) onwards, width x height, into
+// the image at (dstX, dstY), as the image's pixel values; the caller keeps
+// both rectangles inside.
+void CopyTargetToImage(const desktop::PixelTarget& target, int32_t srcX,
+                       int32_t srcY, int32_t width, int32_t height,
+                       XImage& image, int32_t dstX, int32_t dstY);
+
 }  // namespace x11

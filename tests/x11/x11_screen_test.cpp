@@ -218,4 +218,59 @@ TEST(PixelConversionTest, SixteenBitImageIsConvertedThroughItsMasks) {
   EXPECT_EQ(frame.At(5, 2), (Colour{kUntouched, kUntouched, kUntouched}));
 }
 
+// Client-side image of the given pixel size and channel masks.
+struct TestImage {
+  TestImage(int width, int height, int bitsPerPixel, x11::ChannelMasks masks)
+      : data(static_cast<size_t>(width * height * bitsPerPixel / 8)) {
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = data.data();
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = bitsPerPixel;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = bitsPerPixel;
+    image.depth = bitsPerPixel == 32 ? 24 : bitsPerPixel;
+    image.bytes_per_line = width * bitsPerPixel / 8;
+    image.bits_per_pixel = bitsPerPixel;
+    image.red_mask = masks.red;
+    image.green_mask = masks.green;
+    image.blue_mask = masks.blue;
+    XInitImage(&image);
+  }
+  std::vector<char> data;
+  XImage image{};
+};
+
+TEST(PixelConversionTest, TargetToImageAndBackKeepsEveryColour) {
+  // 8-bit channels keep every value; 5- and 6-bit ones keep these.
+  const Colour colours[] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},
+                            {0, 255, 0}, {0, 0, 255},     {12, 200, 99}};
+  struct Layout {
+    int bitsPerPixel;
+    x11::ChannelMasks masks;
+    bool exactForAll;
+  };
+  const Layout layouts[] = {{32, {0xff0000, 0x00ff00, 0x0000ff}, true},
+                            {32, {0x0000ff, 0x00ff00, 0xff0000}, true},
+                            {16, {0xf800, 0x07e0, 0x001f}, false}};
+  for (const Layout& layout : layouts) {
+    Frame source(8, 3), back(8, 3);
+    for (int i = 0; i < 6; ++i) {
+      uint8_t* p = source.rows[1] + 3 * (i + 1);
+      p[0] = colours[i].blue;
+      p[1] = colours[i].green;
+      p[2] = colours[i].red;
+    }
+    TestImage image(6, 2, layout.bitsPerPixel, layout.masks);
+    x11::CopyTargetToImage(source.Target(), 1, 1, 6, 1, image.image, 0, 1);
+    x11::CopyImageToTarget(image.image, back.Target(), 1, 1);
+    for (int i = 0; i < 6; ++i) {
+      if (!layout.exactForAll && i == 5) continue;
+      EXPECT_EQ(back.At(i + 1, 2), colours[i])
+          << layout.bitsPerPixel << " bits, colour " << i;
+    }
+  }
+}
+
 }  // namespace

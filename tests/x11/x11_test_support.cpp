@@ -216,14 +216,14 @@ void RecordCall(desktop::Handle window, desktop::WindowMessage message,
 
 std::vector<ProcedureCall>& ProcedureCalls() { return calls; }
 
-MainWindowTest::MainWindowTest() {
+SolverWindow::SolverWindow(Probe& probe) : probe(probe) {
   calls.clear();
   desktop::RegisterWindowClass({"KarventoSolver", RecordCall});
   window = desktop::CreateMainWindow("KarventoSolver", " Karvento solver");
   desktop::PlaceWindowOnTop(window, 100, 200, 220, 165);
 }
 
-MainWindowTest::~MainWindowTest() {
+SolverWindow::~SolverWindow() {
   if (probe.display == nullptr || window == 0) return;
   const auto destroyed = [this] {
     return std::any_of(

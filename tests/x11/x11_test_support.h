@@ -81,12 +81,20 @@ std::vector<ProcedureCall>& ProcedureCalls();
 
 // The solver's window as the program makes it: class "KarventoSolver",
 // placed on top at (100, 200), 220 x 165. Destroyed from outside (as
-// another client may) when the test ends.
-struct MainWindowTest : ::testing::Test {
-  MainWindowTest();
-  ~MainWindowTest() override;
+// another client may) when it goes, unless it is gone already.
+struct SolverWindow {
+  explicit SolverWindow(Probe& probe);
+  ~SolverWindow();
+  SolverWindow(const SolverWindow&) = delete;
+  SolverWindow& operator=(const SolverWindow&) = delete;
+  Probe& probe;
   unsigned long window = 0;
+};
+
+struct MainWindowTest : ::testing::Test {
   Probe probe;
+  SolverWindow solver{probe};
+  const unsigned long window = solver.window;
 };
 
 }  // namespace x11test

@@ -1,0 +1,148 @@
+#include "practice/x11/practice_window.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "practice/model.h"
+#include "practice/x11/practice_screen.h"
+#include "practice/x11/practice_stacking.h"
+
+namespace {
+
+// A window that vanished while being looked at is no reason to stop.
+int ReportError(Display* display, XErrorEvent* error) {
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "karvento-practice: X error: %s (request %d)\n", text,
+               error->request_code);
+  return 0;
+}
+
+void SetTitle(Display* display, Window window, const std::string& title) {
+  XStoreName(display, window, title.c_str());
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8,
+                  PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+}
+
+// Covers the screen from (0, 0) with no frame: override-redirect keeps a
+// window manager from placing, decorating or raising it.
+Window CreatePracticeWindow(Display* display, int32_t width, int32_t height) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixmap = None;  // every pixel is drawn by us
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                          Button1MotionMask | StructureNotifyMask;
+  const Window window = XCreateWindow(
+      display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
+      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
+      CopyFromParent, CWOverrideRedirect | CWBackPixmap | CWEventMask,
+      &attributes);
+  char name[] = "karvento-practice";
+  char className[] = "KarventoPractice";
+  XClassHint hint{name, className};
+  XSetClassHint(display, window, &hint);
+  return window;
+}
+
+struct Session {
+  Display* display;
+  Window window;
+  PracticeModel model;
+  PracticeScreen screen;
+  std::vector<std::string> reports;  // status lines not yet written
+  bool changed = false;
+  bool closed = false;
+};
+
+void Handle(Session& session, const XEvent& event) {
+  PracticeModel& model = session.model;
+  switch (event.type) {
+    case ButtonPress:
+      if (event.xbutton.button == Button1)
+        session.changed |=
+            PressAt(model, event.xbutton.x_root, event.xbutton.y_root);
+      return;
+    case MotionNotify:
+      session.changed |=
+          MoveTo(model, event.xmotion.x_root, event.xmotion.y_root);
+      return;
+    case ButtonRelease: {
+      if (event.xbutton.button != Button1) return;
+      const bool drop = model.drag.kind == DragKind::Piece;
+      session.changed |=
+          ReleaseAt(model, event.xbutton.x_root, event.xbutton.y_root);
+      if (drop) session.reports.push_back(StatusText(model));
+      return;
+    }
+    case Expose:
+      ShowAgain(session.screen, {event.xexpose.x, event.xexpose.y,
+                                 event.xexpose.width, event.xexpose.height});
+      return;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == session.window) session.closed = true;
+      return;
+    default:
+      return;
+  }
+}
+
+// The picture first, then the words: whoever reads a report finds the
+// screen already showing it.
+void ShowAndReport(Session& session, bool everything) {
+  if (session.changed || everything)
+    ShowModel(session.screen, session.model, everything);
+  session.changed = false;
+  if (!session.reports.empty())
+    SetTitle(session.display, session.window, session.reports.back());
+  XSync(session.display, False);
+  for (const std::string& line : session.reports)
+    std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  session.reports.clear();
+}
+
+}  // namespace
+
+int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
+  XSetErrorHandler(ReportError);
+  const int number = DefaultScreen(display);
+  PracticeSettings settings;
+  settings.screenWidth = DisplayWidth(display, number);
+  settings.screenHeight = DisplayHeight(display, number);
+
+  Session session{display,
+                  CreatePracticeWindow(display, settings.screenWidth,
+                                       settings.screenHeight),
+                  MakePracticeModel(puzzle, settings),
+                  {},
+                  {}};
+  if (!OpenPracticeScreen(session.screen, display, session.window,
+                          settings.screenWidth, settings.screenHeight)) {
+    std::fprintf(stderr, "karvento-practice: out of memory for the picture\n");
+    return 1;
+  }
+  SetTitle(display, session.window, StatusText(session.model));
+  XMapWindow(display, session.window);
+  StackBelowSolver(display, session.window);
+  session.reports.push_back(StatusText(session.model));
+  ShowAndReport(session, true);
+
+  while (!session.closed) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Handle(session, event);
+    // Take everything already queued before drawing: a fast drag sends many
+    // motions, and only the latest position needs a picture.
+    while (!session.closed && XPending(display) > 0) {
+      XNextEvent(display, &event);
+      Handle(session, event);
+    }
+    if (!session.closed) ShowAndReport(session, false);
+  }
+  ClosePracticeScreen(session.screen);
+  return 0;
+}
