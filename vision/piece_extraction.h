@@ -1,0 +1,54 @@
+// Piece extraction: the stitched tray's light background becomes black, every
+// colour with more than two board cells' worth of pixels is cut into cells
+// by black lines at the board's pitch, and each is read as one piece.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "vision/frame.h"
+#include "vision/reading_outcome.h"
+
+constexpr int32_t lightLevel = 210;  // all channels above it: tray background
+constexpr long double pieceAreaRatio =
+    2.0L;  // board cell areas a piece exceeds
+
+// One colour of the tray; coordinates are trayFrame pixels.
+struct ColourEntry {
+  uint8_t blue;
+  uint8_t green;
+  uint8_t red;
+  int32_t count;
+  int32_t minX;
+  int32_t minY;
+  int32_t maxX;
+  int32_t maxY;
+};
+
+extern long double boardPitch;  // the board's cell pitch, kept for dragging
+// Screen centre of the first piece's left-most (x) and top-most (y) cells;
+// set only when a piece was read.
+extern int32_t trayLeftX;
+extern int32_t trayTopY;
+
+// Column 0 takes the pixels of column 1 (it came black from the capture).
+void CopyLeftEdge(ScreenFrame& frame);
+// Every pixel whose three channels are above lightLevel becomes black.
+void BlackenLightPixels(ScreenFrame& frame);
+// Every colour but black with its pixel count and box, in the order of first
+// appearance walking column by column, each column top to bottom.
+std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame);
+// More than pieceAreaRatio board cells' worth of pixels; never true without a
+// board area above 0.
+bool IsPieceArea(int32_t count, long double meanArea);
+// Frames the entry's box and cuts it into cells about one pitch wide and high
+// with black lines. False, drawing nothing, when the box is less than about
+// half a pitch wide or high and so holds no whole cell.
+bool DrawDivisionLines(ScreenFrame& frame, const ColourEntry& entry,
+                       long double pitch);
+
+// Reads the pieces of trayFrame (stitched, its strip starting at screen row
+// stripTopRow) into `pieces`, in inventory order, and sets boardPitch from
+// cellPitch, and trayLeftX, trayTopY from the first piece. Read, NoPieces, or
+// PieceTooLarge for a piece over 32 columns or 255 rows.
+ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow);
