@@ -11,9 +11,7 @@ ScreenFrame probeFrameA;
 ScreenFrame probeFrameB;
 ScreenFrame trayFrame;
 
-int32_t FrameStride(int32_t width) {
-  return (3 * std::max(width, 0) + 3) & ~3;
-}
+int32_t FrameStride(int32_t width) { return (3 * std::max(width, 0) + 3) & ~3; }
 
 namespace {
 
@@ -29,10 +27,10 @@ void Resize(ScreenFrame& frame, int32_t width, int32_t height) {
   height = std::max(height, 0);
   if (width == frame.width && height == frame.height) return;
   const size_t stride = static_cast<size_t>(FrameStride(width));
-  std::vector<uint8_t> pixels(stride * static_cast<size_t>(height) +
-                                  kFrameTailSlack,
-                              255);
-  const size_t keepBytes = 3 * static_cast<size_t>(std::min(width, frame.width));
+  std::vector<uint8_t> pixels(
+      stride * static_cast<size_t>(height) + kFrameTailSlack, 255);
+  const size_t keepBytes =
+      3 * static_cast<size_t>(std::min(width, frame.width));
   const int32_t keepRows = std::min(height, frame.height);
   for (int32_t y = 0; y < keepRows; ++y)
     std::memcpy(pixels.data() + static_cast<size_t>(y) * stride,
@@ -71,8 +69,7 @@ void SetPixel(ScreenFrame& frame, int32_t x, int32_t y, uint8_t red,
 }
 
 void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
-                    int32_t width, int32_t height, int32_t srcX,
-                    int32_t srcY) {
+                    int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   desktop::CopyScreenRect(TargetOf(frame), dstX, dstY, width, height, srcX,
                           srcY);
 }
@@ -80,16 +77,29 @@ void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
 void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height, const ScreenFrame& src, int32_t srcX,
                int32_t srcY) {
-  // Clip the rectangle against both frames, moving both corners together.
-  int32_t x0 = std::max({0, -dstX, -srcX});
-  int32_t y0 = std::max({0, -dstY, -srcY});
-  int32_t x1 = std::min({width, dst.width - dstX, src.width - srcX});
-  int32_t y1 = std::min({height, dst.height - dstY, src.height - srcY});
+  // Clip the rectangle against both frames, moving both corners together;
+  // 64-bit so that no corner can overflow.
+  const int64_t x0 = std::max<int64_t>({0, -int64_t{dstX}, -int64_t{srcX}});
+  const int64_t y0 = std::max<int64_t>({0, -int64_t{dstY}, -int64_t{srcY}});
+  const int64_t x1 = std::min<int64_t>(
+      {width, int64_t{dst.width} - dstX, int64_t{src.width} - srcX});
+  const int64_t y1 = std::min<int64_t>(
+      {height, int64_t{dst.height} - dstY, int64_t{src.height} - srcY});
   if (x1 <= x0 || y1 <= y0) return;
-  for (int32_t y = y0; y < y1; ++y)
-    std::memmove(PixelAt(dst, dstX + x0, dstY + y),
-                 PixelAt(src, srcX + x0, srcY + y),
+  const auto copyRow = [&](int64_t y) {
+    std::memmove(PixelAt(dst, static_cast<int32_t>(dstX + x0),
+                         static_cast<int32_t>(dstY + y)),
+                 PixelAt(src, static_cast<int32_t>(srcX + x0),
+                         static_cast<int32_t>(srcY + y)),
                  3 * static_cast<size_t>(x1 - x0));
+  };
+  // Within one frame, a copy downwards goes bottom row first so that no
+  // source row is overwritten before it is read.
+  if (&dst == &src && dstY > srcY) {
+    for (int64_t y = y1 - 1; y >= y0; --y) copyRow(y);
+  } else {
+    for (int64_t y = y0; y < y1; ++y) copyRow(y);
+  }
 }
 
 void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y) {
@@ -99,6 +109,9 @@ void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y) {
 bool FramesMatch() {
   const int32_t h = probeFrameA.height;
   const int32_t w = probeFrameA.width;
+  // Probes of different sizes never show the same picture; walking one's
+  // size over the other would also read outside the smaller.
+  if (probeFrameB.width != w || probeFrameB.height != h) return false;
   for (int32_t y = 0; y < h; ++y) {
     const uint8_t* a = probeFrameA.rowTable[static_cast<size_t>(y)];
     const uint8_t* b = probeFrameB.rowTable[static_cast<size_t>(y)];

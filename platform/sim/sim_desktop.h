@@ -5,6 +5,7 @@
 // answers pointer input and redraws the screen, and a log of the input sent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,17 +33,27 @@ struct Application {
 };
 
 // A fresh desktop: black screen of the given size, pointer at (0, 0), button
-// up, clock 0, empty log and title, no application, no window, no hot key.
+// up, clock 0, empty log and title, no application, no window, no hot key,
+// no timer, no message, every switch back to its default. Events already
+// created stay valid, but lose any pending signal.
+//
+// Time passes only in WaitForEvent (the clock jumps to each pending timer in
+// turn and fires it on the caller's thread until the event is signalled) and
+// SleepMilliseconds (timers due meanwhile fire). A wait that nothing could
+// ever end is a fault of the test: the process aborts with a message rather
+// than hang. PumpOneMessage never waits: it returns false once PostQuit was
+// called and also when no message is queued, so a test's loop ends.
 void Reset(int32_t width, int32_t height);
 
 desktop::PixelTarget Screen();  // the virtual screen's pixels, writable
 void SetApplication(Application application);
-void MarkScreenChanged();        // render before the next screen copy
+void MarkScreenChanged();  // render before the next screen copy
 
 const std::vector<InputRecord>& InputLog();
 bool LeftButtonDown();
 int64_t VirtualMicroseconds();
 int64_t TimerPeriodsElapsed();  // one-shot timer periods fired since Reset
+size_t PendingTimerCount();     // started, neither fired nor stopped
 
 // The window the shell created, as the desktop shows it.
 bool WindowExists();
@@ -56,10 +67,14 @@ void PostHotKey(int32_t id);
 // Queue the user closing the window.
 void PostClose();
 bool HotKeyRegistered(int32_t id);
+bool WindowClassRegistered(const std::string& name);
+bool QuitPosted();
+int32_t QuitExitCode();
+size_t PendingMessageCount();  // posted, not yet pumped
 
 // Failure switches for the error paths.
-void SetTimersRefused(bool refused);    // StartOneShotTimer returns 0
-void SetHotKeyTaken(bool taken);        // RegisterNumpad0HotKey returns false
+void SetTimersRefused(bool refused);  // StartOneShotTimer returns 0
+void SetHotKeyTaken(bool taken);      // RegisterNumpad0HotKey returns false
 // Ctrl/Alt read as held until the virtual clock reaches this time.
 void HoldModifiersUntil(int64_t timeUs);
 void SetDecimalSeparator(char separator);

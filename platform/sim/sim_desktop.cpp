@@ -1,0 +1,105 @@
+// The simulated desktop's state, Reset and the test-side switches.
+#include "platform/sim/sim_desktop.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/sim/sim_state.h"
+
+namespace sim::detail {
+
+State& Current() {
+  static State state;
+  return state;
+}
+
+desktop::Handle NewHandle() {
+  static desktop::Handle last = 0;
+  return ++last;
+}
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "sim desktop: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace sim::detail
+
+namespace sim {
+
+using detail::Current;
+
+void Reset(int32_t width, int32_t height) {
+  if (width < 0 || height < 0) detail::Fail("Reset with a negative size");
+  detail::State& state = Current();
+  detail::State fresh;
+  std::swap(state, fresh);
+  state.width = width;
+  state.height = height;
+  const size_t stride = 3 * static_cast<size_t>(width);
+  state.pixels.assign(stride * static_cast<size_t>(height), 0);
+  state.rows.resize(static_cast<size_t>(height));
+  for (size_t y = 0; y < state.rows.size(); ++y)
+    state.rows[y] = state.pixels.data() + y * stride;
+  detail::ClearEventSignals();
+}
+
+desktop::PixelTarget Screen() {
+  detail::State& state = Current();
+  return {state.rows.data(), state.width, state.height};
+}
+
+void SetApplication(Application application) {
+  Current().application = std::move(application);
+}
+
+void MarkScreenChanged() { Current().screenChanged = true; }
+
+const std::vector<InputRecord>& InputLog() { return Current().inputLog; }
+
+bool LeftButtonDown() { return Current().leftDown; }
+
+int64_t VirtualMicroseconds() { return Current().nowUs; }
+
+int64_t TimerPeriodsElapsed() { return Current().periodsFired; }
+
+void SetTimersRefused(bool refused) { Current().timersRefused = refused; }
+
+void SetHotKeyTaken(bool taken) { Current().hotKeyTaken = taken; }
+
+void HoldModifiersUntil(int64_t timeUs) {
+  Current().modifiersHeldUntilUs = timeUs;
+}
+
+void SetDecimalSeparator(char separator) {
+  Current().decimalSeparator = separator;
+}
+
+void SetPerformanceFrequency(int64_t ticksPerSecond) {
+  if (ticksPerSecond <= 0) detail::Fail("a performance frequency below 1");
+  Current().frequency = ticksPerSecond;
+}
+
+void SetCounterStep(int64_t ticks) { Current().counterStep = ticks; }
+
+}  // namespace sim
+
+namespace desktop {
+
+ScreenSize GetScreenSize() {
+  const sim::detail::State& state = sim::detail::Current();
+  return {state.width, state.height};
+}
+
+bool IsCtrlOrAltHeld() {
+  const sim::detail::State& state = sim::detail::Current();
+  return state.nowUs < state.modifiersHeldUntilUs;
+}
+
+char LocaleDecimalSeparator() {
+  return sim::detail::Current().decimalSeparator;
+}
+
+}  // namespace desktop
