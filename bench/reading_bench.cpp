@@ -1,0 +1,131 @@
+// Board reading on full screens of the practice puzzle, beside the lattice
+// scan for white alone, and piece extraction on stitched trays of five
+// screen widths holding few or many pieces (one colour each).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_desktop.h"
+#include "practice/generator.h"
+#include "practice/sim_app.h"
+#include "solver/shapes.h"
+#include "vision/board_reading.h"
+#include "vision/lattice.h"
+#include "vision/piece_extraction.h"
+
+namespace {
+
+constexpr int32_t kPitch = 40;
+constexpr long double kCellArea = 36 * 36;
+constexpr int32_t kTrayWidth = 5 * 1920;
+constexpr int32_t kTrayHeight = 7 * kPitch;
+
+// Pieces of 3 to 6 cells, at most 3 columns wide and 3 rows high.
+const std::vector<std::vector<std::string>> kShapes = {
+    {"XXX"},         {"XX", "X."},      {"XXX", ".X."}, {"XX", "XX"},
+    {"X..", "XXX"},  {"XX.", ".XX"},    {"XXX", "XXX"}, {".X.", "XXX", ".X."},
+    {"X", "X", "X"}, {"XX", "X.", "X."}};
+
+// The practice puzzle of a 16 x 10 board on a simulated screen of the given
+// size, its pitch growing with the screen as on a scaled display.
+void ShowPracticePuzzle(int32_t width, int32_t height) {
+  GeneratorSettings generator;
+  generator.width = 16;
+  generator.height = 10;
+  generator.seed = 3;
+  generator.blockedFraction = 0.1;
+  PracticeSettings settings;
+  settings.pitch = kPitch * width / 1920;
+  settings.cell = settings.pitch * 9 / 10;
+  sim::Reset(width, height);
+  SetFrameSize(screenFrame, width, height);
+  AttachPracticeToSim(GeneratePuzzle(generator), settings);
+}
+
+void BM_ReadBoard(benchmark::State& state) {
+  ShowPracticePuzzle(static_cast<int32_t>(state.range(0)),
+                     static_cast<int32_t>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadBoard());
+  if (board.cols != 16 || board.rows != 10) state.SkipWithError("misread");
+}
+
+// The lattice scan for white alone on the same capture: what ReadBoard adds
+// to it is the screen copy and the black ring.
+void BM_ScanLatticeWhite(benchmark::State& state) {
+  ShowPracticePuzzle(static_cast<int32_t>(state.range(0)),
+                     static_cast<int32_t>(state.range(1)));
+  ReadBoard();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ScanLattice(255, 255, 255, screenFrame));
+}
+
+BENCHMARK(BM_ReadBoard)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLatticeWhite)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+
+void Fill(ScreenFrame& frame, int32_t left, int32_t top, int32_t width,
+          int32_t height, uint8_t red, uint8_t green, uint8_t blue) {
+  for (int32_t y = top; y < top + height; ++y)
+    for (int32_t x = left; x < left + width; ++x)
+      SetPixel(frame, x, y, red, green, blue);
+}
+
+// A stitched tray: a light textured background and `count` pieces spread
+// evenly over it, every one in a colour of its own.
+ScreenFrame DrawTray(int32_t count) {
+  ScreenFrame frame;
+  SetFrameSize(frame, kTrayWidth, kTrayHeight);
+  for (int32_t y = 0; y < kTrayHeight; ++y)
+    for (int32_t x = 0; x < kTrayWidth; ++x)
+      SetPixel(frame, x, y, static_cast<uint8_t>(214 + (x / 4 * 7 + y) % 36),
+               static_cast<uint8_t>(214 + (x + y / 4 * 5) % 36), 240);
+  const int32_t spacing = (kTrayWidth - 2 * kPitch) / count;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::vector<std::string>& shape =
+        kShapes[static_cast<size_t>(i) % kShapes.size()];
+    const auto red = static_cast<uint8_t>(10 + i * 3);
+    const auto green = static_cast<uint8_t>(200 - i * 3);
+    const auto blue = static_cast<uint8_t>(60 + i % 7 * 20);
+    for (size_t j = 0; j < shape.size(); ++j)
+      for (size_t k = 0; k < shape[j].size(); ++k)
+        if (shape[j][k] == 'X')
+          Fill(frame, kPitch + i * spacing + static_cast<int32_t>(k) * kPitch,
+               kPitch + static_cast<int32_t>(j) * kPitch, kPitch, kPitch, red,
+               green, blue);
+  }
+  return frame;
+}
+
+void BM_PieceExtraction(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  const ScreenFrame tray = DrawTray(count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetFrameSize(trayFrame, tray.width, tray.height);
+    CopyFrame(trayFrame, 0, 0, tray.width, tray.height, tray, 0, 0);
+    cellPitch = kPitch;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ExtractPieces(kCellArea, 500));
+  }
+  if (pieces.size() != static_cast<size_t>(count))
+    state.SkipWithError("pieces misread");
+  state.counters["pieces"] = static_cast<double>(pieces.size());
+}
+BENCHMARK(BM_PieceExtraction)
+    ->ArgName("pieces")
+    ->Arg(6)
+    ->Arg(60)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,254 @@
+// Reading the practice puzzle on the simulated desktop: the board and the
+// pieces read back must be the puzzle's own shapes, in tray order, with the
+// tray scrolled back and the button up afterwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actuation/pacing.h"
+#include "actuation/rounding.h"
+#include "platform/sim/sim_desktop.h"
+#include "practice/generator.h"
+#include "practice/picture.h"
+#include "practice/puzzle_file.h"
+#include "practice/sim_app.h"
+#include "solver/shapes.h"
+#include "vision/board_reading.h"
+#include "vision/piece_extraction.h"
+#include "vision/tray_scanning.h"
+
+namespace {
+
+using sim::InputRecord;
+
+std::string PuzzlePath(const std::string& name) {
+  return std::string(KARVENTO_SOURCE_DIR) + "/practice/puzzles/" + name;
+}
+
+int32_t Count(InputRecord::Kind kind) {
+  const std::vector<InputRecord>& log = sim::InputLog();
+  return static_cast<int32_t>(
+      std::count_if(log.begin(), log.end(),
+                    [kind](const InputRecord& r) { return r.kind == kind; }));
+}
+
+std::shared_ptr<PracticeModel> StartDesktop(int32_t width, int32_t height,
+                                            const Puzzle& puzzle,
+                                            const PracticeSettings& settings) {
+  sim::Reset(width, height);
+  timerEvent = desktop::CreateAutoResetEvent();
+  SetFrameSize(screenFrame, width, height);
+  return AttachPracticeToSim(puzzle, settings);
+}
+
+// The practice model answering the pointer, drawn with `overlay` on top;
+// `releases` counts the button releases.
+void AttachWithOverlay(const std::shared_ptr<PracticeModel>& model,
+                       std::function<void(const desktop::PixelTarget&)> overlay,
+                       std::shared_ptr<int32_t> releases) {
+  sim::Application application;
+  application.onPointer = [model, releases](const InputRecord& input) {
+    switch (input.kind) {
+      case InputRecord::Kind::Move:
+        MoveTo(*model, input.x, input.y);
+        break;
+      case InputRecord::Kind::Press:
+        PressAt(*model, input.x, input.y);
+        break;
+      case InputRecord::Kind::Release:
+        ReleaseAt(*model, input.x, input.y);
+        ++*releases;
+        break;
+    }
+    sim::MarkScreenChanged();
+  };
+  application.render = [model, overlay](const desktop::PixelTarget& target) {
+    RenderPicture(*model, target);
+    overlay(target);
+  };
+  sim::SetApplication(std::move(application));
+  sim::MarkScreenChanged();
+}
+
+void Paint(const desktop::PixelTarget& target, int32_t x0, int32_t y0,
+           int32_t width, int32_t height, Rgb colour) {
+  for (int32_t y = std::max(y0, 0); y < std::min(y0 + height, target.height);
+       ++y)
+    for (int32_t x = std::max(x0, 0); x < std::min(x0 + width, target.width);
+         ++x) {
+      uint8_t* p = target.rows[y] + 3 * x;
+      p[0] = colour.blue;
+      p[1] = colour.green;
+      p[2] = colour.red;
+    }
+}
+
+struct ReadCase {
+  const char* name;
+  int32_t screenWidth;
+  int32_t screenHeight;
+  int32_t pitch;
+  int32_t cell;
+  // A generated puzzle, or a shipped file when `file` is set.
+  GeneratorSettings generator;
+  const char* file;
+  int32_t minScreens;  // the tray needs at least this many screen widths
+};
+
+Puzzle PuzzleOf(const ReadCase& c) {
+  if (c.file == nullptr) return GeneratePuzzle(c.generator);
+  Puzzle puzzle;
+  PuzzleError error;
+  EXPECT_TRUE(ReadPuzzleFile(PuzzlePath(c.file), puzzle, error))
+      << DescribeError(c.file, error);
+  return puzzle;
+}
+
+class ReadingEndToEndTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
+  const ReadCase c = GetParam();
+  const Puzzle puzzle = PuzzleOf(c);
+  ASSERT_FALSE(puzzle.pieces.empty());
+  PracticeSettings settings;
+  settings.pitch = c.pitch;
+  settings.cell = c.cell;
+  const std::shared_ptr<PracticeModel> model =
+      StartDesktop(c.screenWidth, c.screenHeight, puzzle, settings);
+  ASSERT_GE(TrayContentWidth(*model), c.minScreens * c.screenWidth);
+  const int32_t firstPieceX = TrayPieceX(*model, 0);  // scroll is 0
+
+  ASSERT_EQ(ReadTray(), ReadOutcome::Read);
+
+  const Tpole expectedBoard = BoardOf(puzzle);
+  EXPECT_EQ(board.rows, expectedBoard.rows);
+  EXPECT_EQ(board.cols, expectedBoard.cols);
+  EXPECT_EQ(board.masks, expectedBoard.masks);
+  const int32_t centreOffset = RoundHalfUp((c.cell - 1) / 2.0L);
+  EXPECT_EQ(boardRightX, model->layout.boardLeft +
+                             (expectedBoard.cols - 1) * c.pitch + centreOffset);
+  EXPECT_EQ(boardTopY, model->layout.boardTop + centreOffset);
+
+  const Tfishki expectedPieces = PiecesOf(puzzle);
+  ASSERT_EQ(pieces.size(), expectedPieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(pieces[i].rows, expectedPieces[i].rows) << "piece " << i;
+    EXPECT_EQ(pieces[i].cols, expectedPieces[i].cols) << "piece " << i;
+    EXPECT_EQ(pieces[i].masks, expectedPieces[i].masks) << "piece " << i;
+  }
+  EXPECT_EQ(boardPitch, c.pitch);
+  // The first piece's top-left cell is drawn pitch-sized at (firstPieceX,
+  // pieceTop); the division lines may take a pixel off either side.
+  const long double half = (c.pitch - 1) / 2.0L;
+  EXPECT_LE(std::abs(trayLeftX - (firstPieceX + half)), 1.0L);
+  EXPECT_LE(std::abs(trayTopY - (model->layout.pieceTop + half)), 1.0L);
+
+  EXPECT_EQ(model->scroll, 0);
+  EXPECT_FALSE(sim::LeftButtonDown());
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+  EXPECT_EQ(PlacedCount(*model), 0);
+}
+
+GeneratorSettings Generated(int width, int height, uint64_t seed,
+                            double blocked = 0.0) {
+  GeneratorSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.seed = seed;
+  settings.blockedFraction = blocked;
+  return settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzles, ReadingEndToEndTest,
+    testing::Values(
+        ReadCase{"Small", 1920, 1080, 40, 36, Generated(5, 4, 1), nullptr, 1},
+        ReadCase{"WithHoles", 1920, 1080, 40, 36, Generated(10, 6, 2, 0.15),
+                 nullptr, 1},
+        ReadCase{"TwoScreens", 1920, 1080, 40, 36, Generated(14, 9, 3), nullptr,
+                 2},
+        ReadCase{"SmallScreen", 1280, 1024, 40, 36, Generated(8, 7, 4, 0.1),
+                 nullptr, 1},
+        ReadCase{"LargestBoardSmallPitch", 1920, 1080, 24, 21,
+                 Generated(32, 20, 5), nullptr, 5},
+        ReadCase{"NonSquareCells", 1920, 1080, 30, 25, Generated(12, 8, 6),
+                 nullptr, 1},
+        ReadCase{"FourK", 3840, 2160, 40, 36, Generated(20, 12, 7, 0.05),
+                 nullptr, 1},
+        ReadCase{"ShippedWideTray", 1920, 1080, 40, 36, {}, "wide-tray.txt", 3},
+        ReadCase{"ShippedHoles", 1920, 1080, 40, 36, {}, "holes.txt", 1}),
+    [](const testing::TestParamInfo<ReadCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
+  // A small screen keeps the 64 screens of dragging short.
+  const Puzzle puzzle = GeneratePuzzle(Generated(4, 3, 11));
+  PracticeSettings settings;
+  settings.pitch = 20;
+  settings.cell = 16;
+  const std::shared_ptr<PracticeModel> model =
+      StartDesktop(480, 560, puzzle, settings);
+  auto releases = std::make_shared<int32_t>(0);
+  const int32_t patchTop = model->layout.trayTop + 20;  // inside the probe
+  AttachWithOverlay(
+      model,
+      [releases, patchTop](const desktop::PixelTarget& target) {
+        Paint(target, 20, patchTop, 8, 8,
+              Rgb{static_cast<uint8_t>(*releases * 37 % 200), 0, 0});
+      },
+      releases);
+
+  EXPECT_EQ(ReadTray(), ReadOutcome::TrayDoesNotSettle);
+
+  EXPECT_GT(trayFrame.width, kMaxTrayScreens * 480);
+  EXPECT_EQ(model->scroll, 0);
+  EXPECT_FALSE(sim::LeftButtonDown());
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+}
+
+TEST(ReadingEndToEndFailureTest, NoWhiteBandInColumnTenIsNoTray) {
+  const Puzzle puzzle = GeneratePuzzle(Generated(6, 4, 12));
+  const std::shared_ptr<PracticeModel> model =
+      StartDesktop(1920, 1080, puzzle, PracticeSettings{});
+  auto releases = std::make_shared<int32_t>(0);
+  const int32_t trayTop = model->layout.trayTop;
+  AttachWithOverlay(
+      model,
+      [trayTop](const desktop::PixelTarget& target) {
+        Paint(target, 0, trayTop, 40, target.height - trayTop, Rgb{60, 60, 60});
+      },
+      releases);
+
+  EXPECT_EQ(ReadTray(), ReadOutcome::NoTray);
+
+  EXPECT_TRUE(sim::InputLog().empty());
+}
+
+TEST(ReadingEndToEndFailureTest, NoBoardMovesNothing) {
+  const Puzzle puzzle = GeneratePuzzle(Generated(6, 4, 13));
+  const std::shared_ptr<PracticeModel> model =
+      StartDesktop(1920, 1080, puzzle, PracticeSettings{});
+  auto releases = std::make_shared<int32_t>(0);
+  const PracticeLayout layout = model->layout;
+  AttachWithOverlay(
+      model,
+      [layout](const desktop::PixelTarget& target) {
+        Paint(target, layout.boardLeft, layout.boardTop, 6 * 40,
+              layout.trayTop - layout.boardTop, Rgb{60, 60, 60});
+      },
+      releases);
+
+  EXPECT_EQ(ReadTray(), ReadOutcome::NoBoard);
+
+  EXPECT_TRUE(sim::InputLog().empty());
+  EXPECT_EQ(desktop::GetCursor().x, 0);
+}
+
+}  // namespace

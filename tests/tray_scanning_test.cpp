@@ -1,0 +1,408 @@
+#include "vision/tray_scanning.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actuation/pacing.h"
+#include "platform/sim/sim_desktop.h"
+#include "vision/board_reading.h"
+#include "vision/lattice.h"
+
+namespace {
+
+using sim::InputRecord;
+
+struct Colour {
+  uint8_t red, green, blue;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+constexpr Colour kBackground{40, 60, 90};
+constexpr Colour kWhite{255, 255, 255};
+
+void Put(const desktop::PixelTarget& target, int32_t x, int32_t y,
+         Colour colour) {
+  uint8_t* p = target.rows[y] + 3 * x;
+  p[0] = colour.blue;
+  p[1] = colour.green;
+  p[2] = colour.red;
+}
+
+void Fill(const desktop::PixelTarget& target, int32_t x0, int32_t y0,
+          int32_t width, int32_t height, Colour colour) {
+  for (int32_t y = y0; y < y0 + height; ++y)
+    for (int32_t x = x0; x < x0 + width; ++x) Put(target, x, y, colour);
+}
+
+Colour FramePixel(const ScreenFrame& frame, int32_t x, int32_t y) {
+  const uint8_t* p = PixelAt(frame, x, y);
+  return Colour{p[2], p[1], p[0]};
+}
+
+// Tray content, never light nor white: a column shows where it stood to the
+// pixel, and any scroll by a drag step changes the probe square by far more
+// than the match tolerance.
+Colour ContentAt(int32_t column, int32_t y) {
+  return Colour{static_cast<uint8_t>(column % 200),
+                static_cast<uint8_t>(column / 200 * 50 % 200),
+                static_cast<uint8_t>((column / 800 * 13 + y) % 200)};
+}
+
+// A puzzle of our own: a board of 2 x 3 white cells, a strip below it whose
+// content scrolls with the pointer while the left button is held (clamped at
+// both ends), and a white band below the strip. When `animate` is set, a
+// patch inside the probe square changes colour at every release, so the
+// tray never looks settled.
+struct ScrollingTray {
+  int32_t width = 1920;
+  int32_t height = 1080;
+  int32_t cell = 36;
+  int32_t pitch = 40;
+  int32_t boardLeft = 400;
+  int32_t boardTop = 50;
+  int32_t stripTop = 130;
+  int32_t stripBottom = 330;  // first row of the white band
+  int32_t contentWidth = 1920;
+  bool whiteBand = true;
+  bool animate = false;
+
+  int32_t offset = 0;
+  bool held = false;
+  int32_t pressX = 0;
+  int32_t pressOffset = 0;
+  int32_t releases = 0;
+
+  void Render(const desktop::PixelTarget& screen) const {
+    Fill(screen, 0, 0, width, height, kBackground);
+    for (int32_t j = 0; j < 2; ++j)
+      for (int32_t k = 0; k < 3; ++k)
+        Fill(screen, boardLeft + k * pitch, boardTop + j * pitch, cell, cell,
+             kWhite);
+    for (int32_t y = stripTop; y < stripBottom; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        Put(screen, x, y, ContentAt(x + offset, y));
+    if (animate)
+      Fill(screen, 12, stripTop + 10, 8, 8,
+           Colour{static_cast<uint8_t>(releases * 37 % 200), 0, 0});
+    if (whiteBand) Fill(screen, 0, stripBottom, width, 30, kWhite);
+  }
+
+  void OnPointer(const InputRecord& input) {
+    switch (input.kind) {
+      case InputRecord::Kind::Press:
+        held = input.y >= stripTop && input.y < stripBottom;
+        pressX = input.x;
+        pressOffset = offset;
+        break;
+      case InputRecord::Kind::Move:
+        if (held)
+          offset = std::clamp(pressOffset - (input.x - pressX), 0,
+                              contentWidth - width);
+        break;
+      case InputRecord::Kind::Release:
+        held = false;
+        ++releases;
+        break;
+    }
+    sim::MarkScreenChanged();
+  }
+};
+
+class TrayScanningTest : public testing::Test {
+ protected:
+  void Attach(ScrollingTray& tray) {
+    sim::Reset(tray.width, tray.height);
+    timerEvent = desktop::CreateAutoResetEvent();
+    SetFrameSize(screenFrame, tray.width, tray.height);
+    ScrollingTray* app = &tray;
+    sim::SetApplication(sim::Application{
+        [app](const InputRecord& input) { app->OnPointer(input); },
+        [app](const desktop::PixelTarget& screen) { app->Render(screen); }});
+    sim::MarkScreenChanged();
+  }
+
+  static int32_t Count(InputRecord::Kind kind) {
+    const std::vector<InputRecord>& log = sim::InputLog();
+    return static_cast<int32_t>(
+        std::count_if(log.begin(), log.end(),
+                      [kind](const InputRecord& r) { return r.kind == kind; }));
+  }
+
+  static void ExpectPointerRestsAfterScrollBack(int32_t screenWidth) {
+    EXPECT_FALSE(sim::LeftButtonDown());
+    const desktop::Point cursor = desktop::GetCursor();
+    EXPECT_EQ(cursor.x, screenWidth - 50);
+    EXPECT_EQ(cursor.y, trayTopRow);
+  }
+};
+
+TEST(TrayGeometryTest, WorkedNumbers) {
+  const TrayGeometry g = TrayGeometryFor(40.0L, 500, 1920);
+  EXPECT_EQ(g.trayTopRow, 530);  // 500 + 29.6, rounded up
+  EXPECT_EQ(g.probeSide, 120);
+  EXPECT_EQ(g.dragStep, 200);
+  EXPECT_EQ(g.trayWidth, 1890);
+  EXPECT_EQ(g.sliceX, 1689);
+  EXPECT_TRUE(TrayGeometryFits(40.0L, 500, 1920, 1080));
+}
+
+TEST(TrayGeometryTest, DragStepRoundsThePitchBeforeMultiplying) {
+  EXPECT_EQ(TrayGeometryFor(40.4L, 500, 1920).dragStep, 200);
+  EXPECT_EQ(TrayGeometryFor(40.5L, 500, 1920).dragStep, 205);
+  EXPECT_EQ(TrayGeometryFor(40.5L, 500, 1920).probeSide, 122);  // 121.5
+}
+
+struct ScrollBackCase {
+  int32_t trayWidth;
+  int32_t screenWidth;
+  int64_t dragged;
+  int32_t drags;
+};
+
+class ScrollBackTest : public testing::TestWithParam<ScrollBackCase> {};
+
+TEST_P(ScrollBackTest, CountsDrags) {
+  const ScrollBackCase c = GetParam();
+  EXPECT_EQ(ScrollBackDragCount(c.trayWidth, c.screenWidth, c.dragged),
+            c.drags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, ScrollBackTest,
+    testing::Values(
+        ScrollBackCase{1890, 1920, 0, 2},     // never moved
+        ScrollBackCase{3890, 1920, 2000, 3},  // 10 widenings: 2.03 screens
+        ScrollBackCase{4890, 1920, 3000, 4},  // 2.55 screens round up
+        // 605 widenings on 1920: 64 screens and one more drag would move
+        // 65 x 1860 = 120900 pixels, short of the 121000 dragged.
+        ScrollBackCase{122890, 1920, 121000, 66},
+        ScrollBackCase{25670, 400, 25300,
+                       75}));  // small screens fall short sooner
+
+struct FitCase {
+  const char* name;
+  long double pitch;
+  int32_t lowestCentreY;
+  int32_t screenWidth;
+  int32_t screenHeight;
+  bool fits;
+};
+
+class TrayFitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(TrayFitTest, StripAndProbeOnScreen) {
+  const FitCase c = GetParam();
+  EXPECT_EQ(
+      TrayGeometryFits(c.pitch, c.lowestCentreY, c.screenWidth, c.screenHeight),
+      c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrayFitTest,
+    testing::Values(
+        FitCase{"Usual", 40.0L, 500, 1920, 1080, true},
+        FitCase{"ProbeEndsOnLastRow", 40.0L, 500, 1920, 650, true},
+        FitCase{"ProbeCrossesBottom", 40.0L, 500, 1920, 649, false},
+        FitCase{"StripBelowScreen", 40.0L, 1070, 1920, 1080, false},
+        // One cell only: the pitch stays at its "none" value.
+        FitCase{"NoPitch", 2147483647.0L, 500, 1920, 1080, false},
+        FitCase{"ZeroPitch", 0.0L, 500, 1920, 1080, false},
+        FitCase{"SliceStartsAtColumnZero", 40.0L, 100, 231, 1080, true},
+        FitCase{"StepWiderThanScreen", 40.0L, 100, 230, 1080, false}),
+    [](const testing::TestParamInfo<FitCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(FindTrayEndRowTest, SearchesFromTheRowBelowTheTopAndStopsAboveTheLast) {
+  ScreenFrame frame;
+  SetFrameSize(frame, 20, 10);             // all white
+  EXPECT_EQ(FindTrayEndRow(frame, 3), 4);  // row 3 itself is never tested
+  for (int32_t y = 0; y < 10; ++y)
+    SetPixel(frame, trayProbeX, y, 255, 255, 254);
+  EXPECT_EQ(FindTrayEndRow(frame, 3), -1);
+  SetPixel(frame, trayProbeX, 9, 255, 255, 255);  // the last row never ends it
+  EXPECT_EQ(FindTrayEndRow(frame, 3), -1);
+  SetPixel(frame, trayProbeX, 8, 255, 255, 255);
+  EXPECT_EQ(FindTrayEndRow(frame, 3), 8);
+  EXPECT_EQ(FindTrayEndRow(frame, 8), -1);
+  SetPixel(frame, trayProbeX + 1, 5, 255, 255, 255);  // only column 10 counts
+  EXPECT_EQ(FindTrayEndRow(frame, 3), 8);
+}
+
+struct StitchCase {
+  const char* name;
+  int32_t extraContent;  // tray content beyond one screen width
+  int32_t widenings;
+};
+
+class StitchTest : public TrayScanningTest,
+                   public testing::WithParamInterface<StitchCase> {};
+
+TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
+  ScrollingTray tray;
+  tray.contentWidth = tray.width + GetParam().extraContent;
+  Attach(tray);
+  ASSERT_GT(ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  const int32_t k = GetParam().widenings;
+  EXPECT_EQ(trayTopRow, 138);  // lowest centre 108 + 29.6
+  EXPECT_EQ(trayEndRow, tray.stripBottom);
+  EXPECT_EQ(dragStep, 200);
+  EXPECT_EQ(sliceX, 1689);
+  EXPECT_EQ(probeFrameA.width, 120);
+  EXPECT_EQ(probeFrameB.height, 120);
+  ASSERT_EQ(trayFrame.width, 1890 + k * 200);
+  ASSERT_EQ(trayFrame.height, tray.stripBottom - trayTopRow);
+  EXPECT_EQ(Count(InputRecord::Kind::Press),
+            k + 1 + ScrollBackDragCount(trayFrame.width, 1920, k * 200));
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+  EXPECT_EQ(tray.offset, 0);
+  ExpectPointerRestsAfterScrollBack(tray.width);
+
+  // Column 0 is black from the capture's ring; with a widening, the last
+  // column keeps the white of the resize.
+  const int32_t lastContent = 1888 + k * 200;
+  for (int32_t y = 0; y < trayFrame.height; y += 9) {
+    EXPECT_EQ(FramePixel(trayFrame, 0, y), (Colour{0, 0, 0}));
+    for (int32_t c = 1; c <= lastContent; ++c) {
+      ASSERT_EQ(FramePixel(trayFrame, c, y), ContentAt(c, trayTopRow + y))
+          << "column " << c << " row " << y;
+    }
+    if (k > 0) {
+      EXPECT_EQ(FramePixel(trayFrame, trayFrame.width - 1, y), kWhite);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trays, StitchTest,
+                         testing::Values(StitchCase{"OneScreen", 0, 0},
+                                         StitchCase{"ThreeSteps", 600, 3},
+                                         StitchCase{"SeveralScreens", 4000,
+                                                    20}),
+                         [](const testing::TestParamInfo<StitchCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(TrayScanningTest, ALastShortStepStillWidensByAFullStep) {
+  ScrollingTray tray;
+  tray.contentWidth = tray.width + 670;  // 3 full steps and one of 70
+  Attach(tray);
+  ASSERT_GT(ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  EXPECT_EQ(trayFrame.width, 1890 + 4 * 200);
+  EXPECT_EQ(Count(InputRecord::Kind::Press), 5 + 2);  // 2690 / 1920 rounds to 1
+  EXPECT_EQ(tray.offset, 0);
+}
+
+TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
+  ScrollingTray tray;
+  tray.contentWidth = tray.width + 200;  // one step, then settled
+  Attach(tray);
+  ASSERT_GT(ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  using K = InputRecord::Kind;
+  struct Step {
+    K kind;
+    int32_t x;
+    int64_t pauseBefore;  // virtual microseconds since the previous record
+  };
+  const std::vector<Step> pass = {{K::Move, 210, 62000},
+                                  {K::Press, 210, 62000},
+                                  {K::Move, 10, 62000},
+                                  {K::Release, 10, 62000}};
+  const std::vector<Step> back = {{K::Move, 10, 4000},
+                                  {K::Press, 10, 4000},
+                                  {K::Move, 1870, 4000},
+                                  {K::Release, 1870, 4000}};
+  std::vector<Step> expected = {{K::Move, 10, 0}, {K::Move, 210, 0}};
+  expected.insert(expected.end(), pass.begin() + 1, pass.end());
+  expected.insert(expected.end(), pass.begin(), pass.end());
+  expected.push_back({K::Move, 10, 62000});
+  expected.insert(expected.end(), back.begin() + 1, back.end());
+  expected.insert(expected.end(), back.begin(), back.end());
+
+  const std::vector<InputRecord>& log = sim::InputLog();
+  ASSERT_EQ(log.size(), expected.size());
+  for (size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i].kind, expected[i].kind) << "record " << i;
+    EXPECT_EQ(log[i].x, expected[i].x) << "record " << i;
+    EXPECT_EQ(log[i].y, 138) << "record " << i;
+    if (i > 0) {
+      EXPECT_EQ(log[i].timeUs - log[i - 1].timeUs, expected[i].pauseBefore)
+          << "record " << i;
+    }
+  }
+}
+
+TEST_F(TrayScanningTest, ATrayThatNeverSettlesStopsAtTheBoundAndScrollsBack) {
+  ScrollingTray tray;
+  tray.width = 400;
+  tray.height = 240;
+  tray.cell = 16;
+  tray.pitch = 20;
+  tray.boardLeft = 200;
+  tray.boardTop = 20;
+  tray.stripTop = 60;
+  tray.stripBottom = 160;
+  tray.contentWidth = 1200;
+  tray.animate = true;
+  Attach(tray);
+  ASSERT_GT(ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
+
+  EXPECT_EQ(dragStep, 100);
+  EXPECT_GT(trayFrame.width, kMaxTrayScreens * tray.width);
+  EXPECT_LE(trayFrame.width, kMaxTrayScreens * tray.width + dragStep);
+  EXPECT_EQ(tray.offset, 0);
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+  ExpectPointerRestsAfterScrollBack(tray.width);
+}
+
+TEST_F(TrayScanningTest, NoWhiteEndOfTheStripIsNoTrayAndSendsNothing) {
+  ScrollingTray tray;
+  tray.whiteBand = false;
+  Attach(tray);
+
+  EXPECT_EQ(ReadTray(), ReadOutcome::NoTray);
+
+  EXPECT_TRUE(sim::InputLog().empty());
+}
+
+TEST_F(TrayScanningTest, NoBoardSendsNothing) {
+  ScrollingTray tray;
+  tray.cell = 0;  // no board cells at all
+  Attach(tray);
+
+  EXPECT_EQ(ReadTray(), ReadOutcome::NoBoard);
+
+  EXPECT_TRUE(sim::InputLog().empty());
+}
+
+TEST_F(TrayScanningTest, ABoardTooLargeForMasksSendsNothing) {
+  ScrollingTray tray;
+  Attach(tray);
+  // 33 columns of cells across the top of the screen.
+  sim::SetApplication(sim::Application{
+      [&tray](const InputRecord& input) { tray.OnPointer(input); },
+      [&tray](const desktop::PixelTarget& screen) {
+        tray.Render(screen);
+        for (int32_t k = 0; k < 33; ++k)
+          Fill(screen, 20 + k * 40, 10, 36, 36, kWhite);
+      }});
+  sim::MarkScreenChanged();
+
+  EXPECT_EQ(ReadTray(), ReadOutcome::BoardTooLarge);
+
+  EXPECT_TRUE(sim::InputLog().empty());
+}
+
+}  // namespace

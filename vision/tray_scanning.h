@@ -1,0 +1,62 @@
+// Tray scanning: the tray strip below the board is dragged to the left one
+// step at a time, each newly shown slice stitched onto trayFrame, until the
+// tray stops moving; then it is dragged back and its pieces are read.
+#pragma once
+
+#include <cstdint>
+
+#include "vision/frame.h"
+#include "vision/reading_outcome.h"
+
+constexpr long double trayGapFactor =
+    0.74L;  // board pitches below the lowest centre row
+constexpr int32_t trayProbeX =
+    10;  // column of the white search, probes and cursor
+// A tray still moving once stitched wider than this many screens never settles.
+constexpr int32_t kMaxTrayScreens = 64;
+
+extern long double boardMeanArea;  // ReadBoard's result in this run
+extern int32_t trayTopRow;         // first screen row of the tray strip
+extern int32_t trayEndRow;         // first row below the strip
+extern int32_t probeSide;          // side of both probe squares
+extern int32_t dragStep;           // pixels per scrolling drag
+extern int32_t sliceX;             // screen column where each new slice starts
+
+// Positions and sizes that follow from the board's pitch and lowest row of
+// cell centres on a screen `screenWidth` pixels wide.
+struct TrayGeometry {
+  int32_t trayTopRow;
+  int32_t probeSide;
+  int32_t dragStep;
+  int32_t trayWidth;  // stitched width before the first widening
+  int32_t sliceX;
+};
+TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
+                             int32_t screenWidth);
+// False when the strip's top row has no row below it on the screen, the probe
+// square does not lie wholly on the screen, or a scrolling step is too wide
+// for its slice to be taken from the screen. Checked before TrayGeometryFor,
+// whose roundings need values of a screen's size.
+bool TrayGeometryFits(long double pitch, int32_t lowestCentreY,
+                      int32_t screenWidth, int32_t screenHeight);
+
+// First row below topRow whose pixel in column trayProbeX is pure white,
+// searched no further than the row above the frame's last; -1 when none.
+int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow);
+
+// Left-to-right drags of screenWidth - 60 pixels that bring the tray back to
+// its start: one more than the stitched width in screens, and never fewer
+// than cover the distance it was dragged.
+int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
+                            int64_t draggedDistance);
+
+// The tray half, after ReadBoard found a board that fits the masks: finds the
+// strip below it (NoTray when there is none, before any input is sent), drags
+// and stitches the tray into trayFrame, and scrolls it back. Read once the tray
+// settled; TrayDoesNotSettle when it was still moving at kMaxTrayScreens.
+ReadOutcome ScanTray();
+
+// Reads the board, scans and stitches the tray, scrolls it back, and reads
+// the pieces. The pointer is not moved unless a board of a usable size and a
+// tray strip were found; the left button is up on return.
+ReadOutcome ReadTray();
