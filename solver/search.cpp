@@ -98,9 +98,65 @@ void CopyCurrentsBack() {
   }
 }
 
-// One pass per repetition: step down from a level that ran out, or test the
-// level's current placement and either advance it (collision), stop (fit at
-// the last level) or write the piece into the next level's pole and step up.
+// One shift, one AND and one compare per piece row, stopping at the first
+// row that collides.
+inline bool PlacementFits(const uint32_t* piece, unsigned rows,
+                          const uint32_t* pole, unsigned shift) {
+  unsigned a = 0;
+  while (((piece[a] << shift) & pole[a]) == 0) {
+    if (++a == rows) return true;
+  }
+  return false;
+}
+
+enum class LevelEnd { Fits, RanOut, BudgetSpent };
+
+// Tries the level's placements from `current` on, one per pass, until one
+// fits, the list runs out (that pass counts too) or the budget is spent.
+// The index stays in a register meanwhile: written back to memory on every
+// pass, it would chain each pass to the one before.
+inline LevelEnd TryPlacements(const LevelView& level, uint16_t& current,
+                              int64_t& passes, int64_t maxPasses) {
+  const Tplace* const placements = level.placements;
+  const uint32_t* const piece = level.pieceMasks;
+  const uint32_t* const pole = level.pole;
+  const unsigned rows = level.pieceRows;
+  const unsigned listEnd = unsigned{level.last} + 1;
+  const unsigned first = current;
+  // The tests this level may run: to the end of its list, within budget.
+  const int64_t remaining = maxPasses - passes;
+  const unsigned end = static_cast<int64_t>(listEnd - first) < remaining
+                           ? listEnd
+                           : first + static_cast<unsigned>(remaining);
+  for (unsigned index = first; index < end; ++index) {
+    const Tplace place = placements[index];
+    if (PlacementFits(piece, rows, pole + place.row, place.shift)) {
+      current = static_cast<uint16_t>(index);
+      passes += index - first + 1;
+      return LevelEnd::Fits;
+    }
+  }
+  current = static_cast<uint16_t>(end);
+  passes += end - first;
+  if (end != listEnd || passes == maxPasses) return LevelEnd::BudgetSpent;
+  ++passes;
+  return LevelEnd::RanOut;
+}
+
+// Writes the placed piece into the next level's copy of this level's pole.
+void PlaceOnNextLevel(const LevelView& level, LevelView& next,
+                      size_t poleBytes) {
+  const Tplace place = level.placements[level.current];
+  std::memcpy(next.pole, level.pole, poleBytes);
+  uint32_t* rows = next.pole + place.row;
+  for (unsigned a = 0; a < level.pieceRows; ++a) {
+    rows[a] |= level.pieceMasks[a] << place.shift;
+  }
+}
+
+// Steps up on every fit and down on every list that runs out (advancing the
+// level below), until the last level fits, level 0 runs out or the budget
+// is spent. stepCount ends as 1 + the passes.
 PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   LevelView* const first = levelViews.data();
   LevelView* const top = first + levelViews.size() - 1;
@@ -111,13 +167,14 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   int64_t passes = 0;
   PrescribedStop stop;
   for (;;) {
-    if (passes == maxPasses) {
+    uint16_t current = level->current;
+    const LevelEnd end = TryPlacements(*level, current, passes, maxPasses);
+    if (end == LevelEnd::BudgetSpent) {
+      level->current = current;
       stop = PrescribedStop::BudgetSpent;
       break;
     }
-    ++passes;
-    const uint16_t current = level->current;
-    if (current > level->last) {
+    if (end == LevelEnd::RanOut) {
       level->current = 0;
       if (level == first) {
         stop = PrescribedStop::NoPacking;
@@ -127,25 +184,12 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
       ++level->current;
       continue;
     }
-    const Tplace place = level->placements[current];
-    const uint32_t* piece = level->pieceMasks;
-    const uint32_t* pole = level->pole + place.row;
-    const unsigned shift = place.shift;
-    const unsigned rows = level->pieceRows;
-    unsigned a = 0;
-    while (((piece[a] << shift) & pole[a]) == 0 && ++a < rows) {
-    }
-    if (a < rows) {
-      ++level->current;
-      continue;
-    }
+    level->current = current;
     if (level == top) {
       stop = PrescribedStop::Found;
       break;
     }
-    uint32_t* next = (level + 1)->pole;
-    std::memcpy(next, level->pole, poleBytes);
-    for (a = 0; a < rows; ++a) next[place.row + a] |= piece[a] << shift;
+    PlaceOnNextLevel(*level, *(level + 1), poleBytes);
     ++level;
   }
   stepCount = 1 + passes;

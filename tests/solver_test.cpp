@@ -113,6 +113,13 @@ Placements EveryShiftOfRowZero(int count, int firstShift = 0) {
   return result;
 }
 
+// A 32-column board row: column 0, then 31 columns alike.
+std::string LeftColumnThen(char left, char rest) {
+  std::string row(32, rest);
+  row[0] = left;
+  return row;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, EnumerationTest,
     testing::Values(
@@ -142,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                         kSingle,
                         EveryShiftOfRowZero(32)},
         EnumerationCase{"ThirtyTwoColumnsLeftColumnBlocked",
-                        {"#" + std::string(31, '.')},
+                        {LeftColumnThen('#', '.')},
                         kSingle,
                         EveryShiftOfRowZero(31)},
         EnumerationCase{"ThirtyTwoColumnsOnlyLeftColumnFree",
-                        {"." + std::string(31, '#')},
+                        {LeftColumnThen('.', '#')},
                         kSingle,
                         {{31, 0}}},
         EnumerationCase{"FullRowAdmitsNothingCoveringIt",
