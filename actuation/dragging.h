@@ -1,0 +1,24 @@
+// Plays a packing: drags every piece, in tray order, from the tray spot of
+// the first piece to the board cell its chosen placement gives.
+#pragma once
+
+#include <cstdint>
+
+#include "solver/shapes.h"
+
+// Index of the lowest set bit of a piece's first row: its right-most top cell.
+int32_t GrabCellBit(const elem& piece);
+
+// Screen points of one drag: where the grabbed cell lies in the tray, and
+// the centre of the board cell it belongs on.
+struct DragPoints {
+  int32_t grabX;
+  int32_t grabY;
+  int32_t targetX;
+  int32_t targetY;
+};
+DragPoints DragPointsFor(const elem& piece, const Tplace& placement);
+
+// Every level of searchStack: jump, press, glide 40 steps, release, with the
+// fixed pauses between. The button is up again after every piece.
+void DragPieces();

@@ -1,0 +1,20 @@
+// The process: the window, the hot key, the frames, the timer event and the
+// message loop; one solve run per hot-key press.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/desktop.h"
+
+constexpr int32_t hotKeyId = 1;
+constexpr const char* kWindowClassName = "KarventoSolver";
+constexpr const char* kStartTitle = " Karvento solver";
+constexpr const char* kHotKeyTakenTitle =
+    " Karvento solver: Ctrl+Alt+Num 0 is taken";
+
+void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
+                    int32_t id);
+
+// Start-up, the message loop until the window is closed, then the release of
+// the global work arrays. Returns the process exit code.
+int RunProgram();

@@ -1,0 +1,21 @@
+// One press of the hot key: read the puzzle, search while timing the search,
+// drag the pieces, report in the window title.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+#include "solver/search.h"
+#include "vision/reading_outcome.h"
+
+extern desktop::Handle mainWindow;
+extern char decimalSeparator;  // the locale's, read once at start-up
+
+// The title for a reading that ended without pieces to solve.
+std::string TitleForReading(ReadOutcome outcome);
+// "solver time=<seconds> <steps>", with " no packing" when there is none.
+std::string SearchReport(long double seconds, int64_t steps,
+                         PackingOutcome outcome);
+
+void RunSolve();

@@ -1,0 +1,168 @@
+// The whole solve run against the practice puzzle on the simulated desktop:
+// one hot-key press reads the screen, solves, drags, and reports.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/sim/sim_desktop.h"
+#include "practice/generator.h"
+#include "practice/picture.h"
+#include "practice/puzzle_file.h"
+#include "practice/sim_app.h"
+#include "shell/program_shell.h"
+#include "solver/search.h"
+
+namespace {
+
+// Steps of a direct search on the puzzle's own shapes.
+int64_t DirectSearchSteps(const Puzzle& puzzle, PackingOutcome expected) {
+  const Tpole shapeBoard = BoardOf(puzzle);
+  Tfishki shapePieces = PiecesOf(puzzle);
+  EnumeratePlacements(shapeBoard, shapePieces);
+  EXPECT_EQ(SolvePacking(shapeBoard, shapePieces), expected);
+  return stepCount;
+}
+
+struct Press {
+  int presses = 0;
+  int releases = 0;
+};
+
+Press CountButtons() {
+  Press count;
+  for (const sim::InputRecord& record : sim::InputLog()) {
+    count.presses += record.kind == sim::InputRecord::Kind::Press;
+    count.releases += record.kind == sim::InputRecord::Kind::Release;
+  }
+  return count;
+}
+
+class SolveRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Reset(1920, 1080);
+    // Every counter read advances 123 ticks of a microsecond counter, so
+    // the timed search appears to take 0.000123 s.
+    sim::SetPerformanceFrequency(1000000);
+    sim::SetCounterStep(123);
+  }
+
+  // Presses the hot key once and runs the program until the queue is empty.
+  std::string SolveOnScreen(const Puzzle& puzzle) {
+    model_ = AttachPracticeToSim(puzzle);
+    sim::PostHotKey(1);
+    RunProgram();
+    return sim::WindowTitle();
+  }
+
+  std::shared_ptr<PracticeModel> model_;
+};
+
+struct GeneratedCase {
+  const char* name;
+  GeneratorSettings settings;
+};
+
+class SolveGeneratedTest : public SolveRunTest,
+                           public testing::WithParamInterface<GeneratedCase> {};
+
+TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
+  const Puzzle puzzle = GeneratePuzzle(GetParam().settings);
+  const std::string title = SolveOnScreen(puzzle);
+
+  EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
+  EXPECT_EQ(title,
+            "solver time=0.000123 " + std::to_string(DirectSearchSteps(
+                                          puzzle, PackingOutcome::Found)));
+  const Press buttons = CountButtons();
+  EXPECT_EQ(buttons.presses, buttons.releases);
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+GeneratorSettings Settings(int width, int height, uint64_t seed,
+                           double blocked = 0.0, int spare = 0) {
+  GeneratorSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.seed = seed;
+  settings.blockedFraction = blocked;
+  settings.spareCells = spare;
+  return settings;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzles, SolveGeneratedTest,
+    testing::Values(GeneratedCase{"Small", Settings(6, 4, 1)},
+                    GeneratedCase{"OneScreen", Settings(10, 5, 2)},
+                    GeneratedCase{"SeveralScreens", Settings(14, 7, 3)},
+                    GeneratedCase{"WithHoles", Settings(12, 6, 5, 0.15)},
+                    GeneratedCase{"SpareCells", Settings(9, 5, 6, 0.0, 3)}),
+    [](const testing::TestParamInfo<GeneratedCase>& info) {
+      return info.param.name;
+    });
+
+TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(ReadPuzzleFile(
+      KARVENTO_SOURCE_DIR "/practice/puzzles/no-packing.txt", puzzle, error))
+      << error.message;
+  const std::string title = SolveOnScreen(puzzle);
+
+  EXPECT_EQ(title, "solver time=0.000123 " +
+                       std::to_string(DirectSearchSteps(
+                           puzzle, PackingOutcome::NoPacking)) +
+                       " no packing");
+  EXPECT_EQ(PlacedCount(*model_), 0);
+  EXPECT_EQ(model_->scroll, 0);
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+TEST_F(SolveRunTest, TheTitleChangesOnlyAfterTheLastRelease) {
+  const Puzzle puzzle = GeneratePuzzle(Settings(5, 3, 9));
+  model_ = AttachPracticeToSim(puzzle);
+  std::string titleAtLastRelease;
+  sim::Application watcher;
+  auto model = model_;
+  // Wrap the puzzle's own hook to note the title at every release.
+  watcher.onPointer = [model](const sim::InputRecord& input) {
+    if (input.kind == sim::InputRecord::Kind::Release) {
+      EXPECT_EQ(sim::WindowTitle(), " Karvento solver");
+    }
+    bool changed = false;
+    switch (input.kind) {
+      case sim::InputRecord::Kind::Move:
+        changed = MoveTo(*model, input.x, input.y);
+        break;
+      case sim::InputRecord::Kind::Press:
+        changed = PressAt(*model, input.x, input.y);
+        break;
+      case sim::InputRecord::Kind::Release:
+        changed = ReleaseAt(*model, input.x, input.y);
+        break;
+    }
+    if (changed) sim::MarkScreenChanged();
+  };
+  watcher.render = [model](const desktop::PixelTarget& target) {
+    RenderPicture(*model, target);
+  };
+  sim::SetApplication(watcher);
+  sim::PostHotKey(1);
+  RunProgram();
+  EXPECT_TRUE(IsSolved(*model_));
+  EXPECT_NE(sim::WindowTitle(), " Karvento solver");
+}
+
+TEST_F(SolveRunTest, WaitsForTheUserToLetGoOfCtrlAndAltBeforeAnyPress) {
+  const Puzzle puzzle = GeneratePuzzle(Settings(5, 3, 11));
+  sim::HoldModifiersUntil(300000);  // released 0.3 s after the hot key
+  SolveOnScreen(puzzle);
+  ASSERT_FALSE(sim::InputLog().empty());
+  for (const sim::InputRecord& record : sim::InputLog())
+    if (record.kind == sim::InputRecord::Kind::Press) {
+      EXPECT_GE(record.timeUs, 300000);
+    }
+  EXPECT_TRUE(IsSolved(*model_));
+}
+
+}  // namespace
