@@ -61,7 +61,23 @@ void BM_ScanLatticeWhite(benchmark::State& state) {
     benchmark::DoNotOptimize(ScanLattice(255, 255, 255, screenFrame));
 }
 
+// The screen copy alone, the floor under ReadBoard beside the scan.
+void BM_CaptureScreen(benchmark::State& state) {
+  ShowPracticePuzzle(static_cast<int32_t>(state.range(0)),
+                     static_cast<int32_t>(state.range(1)));
+  for (auto _ : state) {
+    CopyFromScreen(screenFrame, 0, 0, screenFrame.width, screenFrame.height, 0,
+                   0);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_ReadBoard)
+    ->ArgNames({"width", "height"})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureScreen)
     ->ArgNames({"width", "height"})
     ->Args({1920, 1080})
     ->Args({3840, 2160})
