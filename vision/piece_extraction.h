@@ -9,9 +9,10 @@
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 
-constexpr int32_t lightLevel = 210;  // all channels above it: tray background
-constexpr long double pieceAreaRatio =
-    2.0L;  // board cell areas a piece exceeds
+// A pixel whose three channels are all above this is tray background.
+constexpr int32_t lightLevel = 210;
+// A piece's colour covers more than this many board cells' worth of pixels.
+constexpr long double pieceAreaRatio = 2.0L;
 
 // One colour of the tray; coordinates are trayFrame pixels.
 struct ColourEntry {

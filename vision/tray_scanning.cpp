@@ -20,8 +20,8 @@ namespace {
 
 constexpr int32_t kDragPause = 30;       // ticks around each scrolling step
 constexpr int32_t kScrollBackPause = 1;  // ticks around each drag back
-constexpr int32_t kScrollBackMargin =
-    50;  // the drag back ends this far from the right edge
+// The drag back ends this far from the screen's right edge.
+constexpr int32_t kScrollBackMargin = 50;
 
 int32_t ScreenWidth() { return desktop::GetScreenSize().width; }
 

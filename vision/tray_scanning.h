@@ -8,10 +8,10 @@
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 
-constexpr long double trayGapFactor =
-    0.74L;  // board pitches below the lowest centre row
-constexpr int32_t trayProbeX =
-    10;  // column of the white search, probes and cursor
+// Board pitches from the lowest row of cell centres down to the strip.
+constexpr long double trayGapFactor = 0.74L;
+// Screen column of the white search, of the probe grabs and of the cursor.
+constexpr int32_t trayProbeX = 10;
 // A tray still moving once stitched wider than this many screens never settles.
 constexpr int32_t kMaxTrayScreens = 64;
 
