@@ -182,10 +182,16 @@ TEST(FramesMatchEdgeTest, EmptyProbesMatch) {
 }
 
 TEST(FramesMatchEdgeTest, ProbesOfDifferentSizesDoNotMatch) {
+  // Alike where they overlap; either way round they still differ (and a
+  // smaller B is never read past its end).
   SetFrameSize(probeFrameA, 4, 4);
-  SetFrameSize(probeFrameB, 2, 2);  // walking A's size over B would overrun
+  SetFrameSize(probeFrameB, 2, 2);
   Fill(probeFrameA, kGrey);
   Fill(probeFrameB, kGrey);
+  EXPECT_FALSE(FramesMatch());
+  std::swap(probeFrameA, probeFrameB);
+  EXPECT_FALSE(FramesMatch());
+  SetFrameSize(probeFrameB, 2, 3);
   EXPECT_FALSE(FramesMatch());
 }
 

@@ -35,13 +35,15 @@ void SetPixel(ScreenFrame& frame, int32_t x, int32_t y, uint8_t red,
 void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY);
 // The same copy with another frame as the source; parts outside either frame
-// are left out.
+// are left out. Within one frame, overlapping rectangles copy as if through
+// a buffer.
 void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height, const ScreenFrame& src, int32_t srcX,
                int32_t srcY);
 // Fills target whole (the probe size) from the screen at (x, y).
 void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y);
-// probeFrameA and probeFrameB show the same picture within 10 per channel.
+// probeFrameA and probeFrameB show the same picture within 10 per channel;
+// probes of different sizes never match.
 bool FramesMatch();
 constexpr int matchTolerance = 10;
 // Black, one pixel wide; start pixel drawn, end pixel not; clipped.
