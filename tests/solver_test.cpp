@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "solver/search.h"
 #include "solver/shapes.h"
+
+// Outcomes by name in failure messages (found by argument lookup, so here
+// beside the enumerations' own namespace).
+void PrintTo(PackingOutcome outcome, std::ostream* out) {
+  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits"};
+  *out << kNames[static_cast<int>(outcome)];
+}
+void PrintTo(PrescribedStop stop, std::ostream* out) {
+  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits",
+                                    "BudgetSpent"};
+  *out << kNames[static_cast<int>(stop)];
+}
 
 namespace {
 
@@ -95,6 +108,8 @@ struct EnumerationCase {
   std::vector<std::string> piece;
   Placements expected;
 };
+
+void PrintTo(const EnumerationCase& c, std::ostream* out) { *out << c.name; }
 
 class EnumerationTest : public testing::TestWithParam<EnumerationCase> {};
 
@@ -274,6 +289,8 @@ struct FoundCase {
   std::vector<int> currents;
 };
 
+void PrintTo(const FoundCase& c, std::ostream* out) { *out << c.name; }
+
 using FoundTest = SearchTableTest<FoundCase>;
 
 TEST_P(FoundTest, FindsTheFirstPackingInSearchOrder) {
@@ -359,6 +376,8 @@ struct NoPackingCase {
   size_t levelsLeft;
 };
 
+void PrintTo(const NoPackingCase& c, std::ostream* out) { *out << c.name; }
+
 using NoPackingTest = SearchTableTest<NoPackingCase>;
 
 TEST_P(NoPackingTest, EndsAndSaysSo) {
@@ -432,6 +451,8 @@ struct OutOfLimitsCase {
   Tpole board;
   Tfishki pieces;
 };
+
+void PrintTo(const OutOfLimitsCase& c, std::ostream* out) { *out << c.name; }
 
 Tpole FreeBoard(int rows, int cols) {
   return BoardFrom(std::vector<std::string>(rows, std::string(cols, '.')));
