@@ -2,63 +2,171 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KARVENTO_POISON(address, bytes) \
+  ASAN_POISON_MEMORY_REGION(address, bytes)
+#define KARVENTO_UNPOISON(address, bytes) \
+  ASAN_UNPOISON_MEMORY_REGION(address, bytes)
+#else
+#define KARVENTO_POISON(address, bytes) ((void)(address), (void)(bytes))
+#define KARVENTO_UNPOISON(address, bytes) ((void)(address), (void)(bytes))
+#endif
 
 std::vector<item> regionTable;
 
+const NeighbourOffset neighbourOffsets[8] = {
+    {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
+
+// ---------------------------------------------------------------------------
+// Storage of pixel lists and working arrays.
+//
+// Small lists are cut from slabs of 1 MiB: a slab whose lists are all gone
+// is used again from its start. Blocks of 64 KiB and more come whole, by
+// power-of-two size class, and are kept for the next scan when given back.
+// Both stay bounded; beyond the bounds memory goes back to the system.
+
 namespace {
 
-// Blocks of at least 64 KiB are kept, by power-of-two size class, up to a
-// bound per class and in all; smaller ones are cheap to get anew.
-constexpr size_t kKeptBlockMin = size_t{1} << 16;
-constexpr size_t kKeptBytesMax = size_t{1} << 28;
+constexpr size_t kSlabBytes = size_t{1} << 20;
+constexpr size_t kSlabHeader = 64;
+constexpr size_t kSmallBlockMax = size_t{1} << 16;  // exclusive
+constexpr int kSpareSlabsMax = 64;
+constexpr size_t kKeptBytesMax = size_t{1} << 26;
 constexpr int kSizeClasses = 64;
 constexpr int kKeptPerClass = 16;
 
-struct KeptBlocks {
-  void* blocks[kSizeClasses][kKeptPerClass];
-  int count[kSizeClasses];
-  size_t bytes;
+// At the start of every slab, which is aligned to its size.
+struct SlabHeader {
+  size_t used;        // bytes handed out from the start, header included
+  size_t liveBlocks;  // blocks not yet given back
 };
-KeptBlocks keptBlocks;  // no destructor: usable until the very end
+
+// Plain arrays without destructors: lists given back while globals are
+// destroyed at process end still find them intact.
+struct BlockStore {
+  SlabHeader* currentSlab;
+  SlabHeader* spareSlabs[kSpareSlabsMax];
+  int spareSlabCount;
+  void* keptBlocks[kSizeClasses][kKeptPerClass];
+  int keptCount[kSizeClasses];
+  size_t keptBytes;
+};
+BlockStore blockStore;
+
+SlabHeader* SlabOf(void* block) {
+  return reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) &
+                                       ~(uintptr_t{kSlabBytes} - 1));
+}
+
+// A slab's unused part is poisoned for the address sanitizer, so that an
+// overrun of one list into the next is caught as with separate blocks.
+void StartSlabOver(SlabHeader* slab) {
+  slab->used = kSlabHeader;
+  slab->liveBlocks = 0;
+  KARVENTO_POISON(reinterpret_cast<uint8_t*>(slab) + kSlabHeader,
+                  kSlabBytes - kSlabHeader);
+}
+
+SlabHeader* FreshSlab() {
+  SlabHeader* slab = blockStore.spareSlabCount > 0
+                         ? blockStore.spareSlabs[--blockStore.spareSlabCount]
+                         : static_cast<SlabHeader*>(::operator new (
+                               kSlabBytes, std::align_val_t{kSlabBytes}));
+  StartSlabOver(slab);
+  return slab;
+}
+
+void* TakeSmallBlock(size_t bytes) {
+  const size_t rounded = (bytes + 15) & ~size_t{15};
+  SlabHeader* slab = blockStore.currentSlab;
+  if (slab == nullptr || slab->used + rounded > kSlabBytes) {
+    if (slab != nullptr && slab->liveBlocks == 0) {
+      StartSlabOver(slab);  // nothing of it is in use
+    } else {
+      slab = FreshSlab();
+      blockStore.currentSlab = slab;
+    }
+  }
+  void* block = reinterpret_cast<uint8_t*>(slab) + slab->used;
+  slab->used += rounded;
+  slab->liveBlocks += 1;
+  KARVENTO_UNPOISON(block, bytes);
+  return block;
+}
+
+void GiveSmallBlock(void* block, size_t bytes) {
+  KARVENTO_POISON(block, bytes);
+  SlabHeader* slab = SlabOf(block);
+  if (--slab->liveBlocks > 0) return;
+  if (slab == blockStore.currentSlab) {
+    StartSlabOver(slab);
+  } else if (blockStore.spareSlabCount < kSpareSlabsMax) {
+    blockStore.spareSlabs[blockStore.spareSlabCount++] = slab;
+  } else {
+    KARVENTO_UNPOISON(slab, kSlabBytes);
+    ::operator delete (slab, std::align_val_t{kSlabBytes});
+  }
+}
 
 int SizeClassOf(size_t bytes) { return std::bit_width(bytes - 1); }
 
 }  // namespace
 
-void* TakePixelBlock(size_t bytes) {
-  if (bytes < kKeptBlockMin) return ::operator new(bytes);
+void* TakeScanBlock(size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  if (bytes < kSmallBlockMax) return TakeSmallBlock(bytes);
   const int sizeClass = SizeClassOf(bytes);
-  if (keptBlocks.count[sizeClass] > 0) {
-    keptBlocks.bytes -= size_t{1} << sizeClass;
-    return keptBlocks.blocks[sizeClass][--keptBlocks.count[sizeClass]];
+  if (blockStore.keptCount[sizeClass] > 0) {
+    blockStore.keptBytes -= size_t{1} << sizeClass;
+    return blockStore.keptBlocks[sizeClass][--blockStore.keptCount[sizeClass]];
   }
   return ::operator new (size_t{1} << sizeClass);
 }
 
-void GivePixelBlock(void* block, size_t bytes) {
-  if (bytes < kKeptBlockMin) {
-    ::operator delete(block);
+void GiveScanBlock(void* block, size_t bytes) {
+  if (bytes == 0) bytes = 1;
+  if (bytes < kSmallBlockMax) {
+    GiveSmallBlock(block, bytes);
     return;
   }
   const int sizeClass = SizeClassOf(bytes);
   const size_t blockBytes = size_t{1} << sizeClass;
-  if (keptBlocks.count[sizeClass] == kKeptPerClass ||
-      keptBlocks.bytes + blockBytes > kKeptBytesMax) {
+  if (blockStore.keptCount[sizeClass] == kKeptPerClass ||
+      blockStore.keptBytes + blockBytes > kKeptBytesMax) {
     ::operator delete(block);
     return;
   }
-  keptBlocks.blocks[sizeClass][keptBlocks.count[sizeClass]++] = block;
-  keptBlocks.bytes += blockBytes;
+  blockStore.keptBlocks[sizeClass][blockStore.keptCount[sizeClass]++] = block;
+  blockStore.keptBytes += blockBytes;
 }
 
-const NeighbourOffset neighbourOffsets[8] = {
-    {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
-
 namespace {
+
+template <typename T>
+using ScanArray = std::vector<T, ScanAllocator<T>>;
+
+// Appends to a working array; when it must move, it is copied as bytes into
+// at least twice the room.
+template <typename T>
+void Append(ScanArray<T>& array, const T& value) {
+  if (array.size() == array.capacity()) {
+    ScanArray<T> moved;
+    moved.reserve(std::max<size_t>(64, 2 * array.capacity()));
+    moved.resize(array.size());
+    if (!array.empty())
+      std::memcpy(moved.data(), array.data(), array.size() * sizeof(T));
+    array.swap(moved);
+  }
+  array.push_back(value);
+}
 
 struct Colour {
   uint8_t red;
@@ -148,26 +256,38 @@ inline int32_t CountPixelBits(uint64_t bits) {
   return static_cast<int32_t>(((pairs * 0x41041041041ULL) >> 42) & 63);
 }
 
-// Writes the bit positions' columns of the set bits of `bits`, lowest first,
-// from `out`; returns how many. Eight are written whatever the count (the
-// caller leaves room), which saves a branch per run on busy rows.
+// Writes the columns of the set pixel bits, lowest first, from `out`;
+// returns how many. Four are written whatever the count (the caller leaves
+// room), which saves a branch per edge where edges are few.
 inline int32_t WriteColumns(uint64_t bits, int32_t group, int32_t* out) {
   const int32_t count = CountPixelBits(bits);
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 4; ++i) {
     out[i] = group + std::countr_zero(bits) / 3;
     bits &= bits - 1;
   }
-  for (int i = 8; i < count; ++i) {
+  for (int i = 4; i < count; ++i) {
     out[i] = group + std::countr_zero(bits) / 3;
     bits &= bits - 1;
   }
   return count;
 }
 
+// Asks for the memory of a row met later to be brought near, a little at a
+// time: between rows the labelling works on other memory, and the frame's
+// bytes would otherwise arrive only when they are compared.
+inline void Prefetch(const uint8_t* bytes) {
+#if defined(__SSE2__)
+  _mm_prefetch(reinterpret_cast<const char*>(bytes), _MM_HINT_T0);
+#else
+  (void)bytes;
+#endif
+}
+
 // Fills `runs` with the runs of one row, left to right. A run's start is a
 // pixel of the colour after one of another colour; its end the reverse.
-void FindRuns(const uint8_t* row, int32_t width, const ColourPattern& pattern,
-              RowRuns& runs) {
+// `laterRow` (the same width) is prefetched on the way.
+void FindRuns(const uint8_t* row, const uint8_t* laterRow, int32_t width,
+              const ColourPattern& pattern, RowRuns& runs) {
   // Room for an edge at every column and the row's end, and for the columns
   // written past the last edge.
   runs.edges.resize(static_cast<size_t>(width) + 16);
@@ -175,8 +295,9 @@ void FindRuns(const uint8_t* row, int32_t width, const ColourPattern& pattern,
   int32_t edgeCount = 0;
   uint64_t carry = 0;  // bit 0 set when the previous group's last pixel matched
   for (int32_t group = 0; group < width; group += kGroupPixels) {
-    uint64_t matching =
-        MatchingPixels(row + 3 * static_cast<size_t>(group), pattern);
+    const size_t offset = 3 * static_cast<size_t>(group);
+    Prefetch(laterRow + offset);
+    uint64_t matching = MatchingPixels(row + offset, pattern);
     const int32_t inFrame = width - group;
     if (inFrame < kGroupPixels)
       matching &= (uint64_t{1} << (3 * inFrame)) - 1;  // past the row: none
@@ -230,34 +351,84 @@ int32_t BorderPixels(Run run, const RowRuns& above, size_t& aboveCursor,
 }
 
 // ---------------------------------------------------------------------------
+// Pixel lists, written once all rows are labelled.
+//
+// Meanwhile a region's pixels are a chain of pieces: runs, each with the
+// order its pixels take, and whole chains of regions merged into it, which
+// count reversed. A merged region's chain moves into its target's and the
+// merged region starts without one. At the end every chain is written into
+// a list of its exact final length.
+
+constexpr int32_t kNone = -1;
+
+// A run when row >= 0: columns first to last in that order (last may be
+// below first). A merged chain when row is kNone: the chain starting at
+// piece `first`, holding `last` pixels.
+struct Piece {
+  int32_t row;
+  int32_t first;
+  int32_t last;
+  int32_t next;  // next piece of the same chain, or kNone
+};
+
+// ---------------------------------------------------------------------------
 // Regions.
+
+// One region while the rows are labelled; its regionTable entry is filled
+// from this at the end.
+struct RegionState {
+  int32_t resolved;  // the region itself while it has pixels, else its link
+  int32_t pixelCount;
+  int32_t borderPixels;  // moves along with the pixels
+  int32_t head;          // first and last piece of its chain, or kNone
+  int32_t tail;
+  int32_t firstRow;
+  int32_t link;
+};
 
 struct LabelWork {
   ZonaRosta current;   // labels of the row being scanned, entry c+1 = column c
   ZonaRosta previous;  // labels of the row above
   ZonaRosta touched;
-  std::vector<int32_t> borderPixels;  // per region, moved along with pixels
-  RowRuns above;                      // runs of the rows y-1, y and y+1
+  ScanArray<RegionState> regions;  // by region number, 0 the dummy
+  ScanArray<Piece> pieces;
+  RowRuns above;  // runs of the rows y-1, y and y+1
   RowRuns here;
   RowRuns below;
 };
 
 int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
-  const auto number = static_cast<int32_t>(regionTable.size());
-  item region;
-  region.firstRow = firstRow;
-  regionTable.push_back(std::move(region));
-  work.borderPixels.push_back(0);
+  const auto number = static_cast<int32_t>(work.regions.size());
+  Append(work.regions, {number, 0, 0, kNone, kNone, firstRow, 0});
   return number;
 }
 
-// Grows `pixels` by the run's pixels, from `first` in steps of `step`.
-void AppendRunPixels(PixelList& pixels, int32_t first, int32_t step,
-                     int32_t count, int32_t y) {
-  const size_t old = pixels.size();
-  pixels.resize(old + static_cast<size_t>(count));
-  PixelPosition* out = pixels.data() + old;
-  for (int32_t i = 0; i < count; ++i) out[i] = {first + i * step, y};
+void AppendPiece(LabelWork& work, RegionState& region, Piece piece) {
+  const auto index = static_cast<int32_t>(work.pieces.size());
+  piece.next = kNone;
+  Append(work.pieces, piece);
+  if (region.tail == kNone)
+    region.head = index;
+  else
+    work.pieces[static_cast<size_t>(region.tail)].next = index;
+  region.tail = index;
+}
+
+// Adds a run's pixels (in the order first to last) to a region.
+void AddPixels(LabelWork& work, int32_t number, int32_t y, int32_t first,
+               int32_t last) {
+  RegionState& region = work.regions[static_cast<size_t>(number)];
+  region.resolved = number;
+  region.pixelCount += std::abs(last - first) + 1;
+  AppendPiece(work, region, {y, first, last, kNone});
+}
+
+// The label of the first column of `above` over `run`, resolved through one
+// link step.
+int32_t ResolvedLabelAbove(const LabelWork& work, Run above, Run run) {
+  const int32_t column = std::max(above.start, run.start);
+  const int32_t label = work.previous[static_cast<size_t>(column) + 1];
+  return work.regions[static_cast<size_t>(label)].resolved;
 }
 
 // A one-pixel run in the last column joins whatever lies above it or above
@@ -267,34 +438,27 @@ int32_t JoinLastColumnPixel(LabelWork& work, int32_t x, int32_t y) {
   int32_t target =
       work.previous[k] != 0 ? work.previous[k] : work.previous[k + 1];
   if (target == 0) target = AppendRegion(work, y);
-  item& region = regionTable[static_cast<size_t>(target)];
-  region.pixelCount += 1;
-  region.pixels.push_back({x, y});
+  AddPixels(work, target, y, x, x);
   return target;
 }
 
 // The distinct regions above the run's columns, each number resolved through
 // one link step, in the order met from the left. Each run of the row above
 // is one stretch of equal labels; its first entry over the run is read.
-// Returns the one with the smallest first row (the leftmost on ties), or 0.
-int32_t CollectTouched(LabelWork& work, Run run, size_t& cursor) {
+// Returns the one with the smallest first row (the leftmost on ties).
+int32_t CollectTouched(LabelWork& work, Run run, size_t first) {
   work.touched.clear();
   int32_t smallestFirstRow = 2147483647;
   int32_t target = 0;
   const RowRuns& above = work.above;
-  while (cursor < above.count && RunAt(above, cursor).end <= run.start)
-    ++cursor;
-  for (size_t k = cursor; k < above.count && RunAt(above, k).start < run.end;
+  for (size_t k = first; k < above.count && RunAt(above, k).start < run.end;
        ++k) {
-    const int32_t column = std::max(RunAt(above, k).start, run.start);
-    const int32_t label = work.previous[static_cast<size_t>(column) + 1];
-    const item& seen = regionTable[static_cast<size_t>(label)];
-    const int32_t resolved = seen.pixelCount != 0 ? label : seen.link;
+    const int32_t resolved = ResolvedLabelAbove(work, RunAt(above, k), run);
     if (std::find(work.touched.begin(), work.touched.end(), resolved) !=
         work.touched.end())
       continue;
     const int32_t firstRow =
-        regionTable[static_cast<size_t>(resolved)].firstRow;
+        work.regions[static_cast<size_t>(resolved)].firstRow;
     if (firstRow < smallestFirstRow) {
       smallestFirstRow = firstRow;
       target = resolved;
@@ -309,33 +473,45 @@ int32_t CollectTouched(LabelWork& work, Run run, size_t& cursor) {
 void MergeInto(LabelWork& work, int32_t target) {
   for (const int32_t number : work.touched) {
     if (number == target) continue;
-    item& from = regionTable[static_cast<size_t>(number)];
-    item& into = regionTable[static_cast<size_t>(target)];
+    RegionState& from = work.regions[static_cast<size_t>(number)];
+    RegionState& into = work.regions[static_cast<size_t>(target)];
+    if (from.pixelCount > 0) {
+      AppendPiece(work, into, {kNone, from.head, from.pixelCount, kNone});
+      from.head = kNone;
+      from.tail = kNone;
+    }
     into.pixelCount += from.pixelCount;
-    into.pixels.insert(into.pixels.end(), from.pixels.rbegin(),
-                       from.pixels.rend());
+    into.borderPixels += from.borderPixels;
     from.pixelCount = 0;
+    from.borderPixels = 0;
     from.link = target;
-    PixelList().swap(from.pixels);
-    work.borderPixels[static_cast<size_t>(target)] +=
-        work.borderPixels[static_cast<size_t>(number)];
-    work.borderPixels[static_cast<size_t>(number)] = 0;
+    from.resolved = target;
   }
 }
 
+// `cursor` keeps the first run of the row above that may reach this run or
+// a later one. Most runs touch one stretch above, or none, and need neither
+// the touched list nor a merge. A new region takes the run left to right, a
+// region it joins right to left.
 int32_t CloseRun(LabelWork& work, Run run, int32_t y, size_t& cursor) {
-  const int32_t length = run.end - run.start;
-  int32_t target = CollectTouched(work, run, cursor);
-  if (target == 0) {
-    target = AppendRegion(work, y);
-    item& region = regionTable[static_cast<size_t>(target)];
-    region.pixelCount = length;
-    AppendRunPixels(region.pixels, run.start, 1, length, y);
+  const RowRuns& above = work.above;
+  while (cursor < above.count && RunAt(above, cursor).end <= run.start)
+    ++cursor;
+  const auto overRun = [&](size_t k) {
+    return k < above.count && RunAt(above, k).start < run.end;
+  };
+  if (!overRun(cursor)) {
+    const int32_t target = AppendRegion(work, y);
+    AddPixels(work, target, y, run.start, run.end - 1);
     return target;
   }
-  item& region = regionTable[static_cast<size_t>(target)];
-  region.pixelCount += length;
-  AppendRunPixels(region.pixels, run.end - 1, -1, length, y);
+  if (!overRun(cursor + 1)) {
+    const int32_t target = ResolvedLabelAbove(work, RunAt(above, cursor), run);
+    AddPixels(work, target, y, run.end - 1, run.start);
+    return target;
+  }
+  const int32_t target = CollectTouched(work, run, cursor);
+  AddPixels(work, target, y, run.end - 1, run.start);
   MergeInto(work, target);
   return target;
 }
@@ -351,7 +527,7 @@ void LabelRow(LabelWork& work, int32_t y, int32_t width) {
     const int32_t target = run.start == width - 1
                                ? JoinLastColumnPixel(work, run.start, y)
                                : CloseRun(work, run, y, touchCursor);
-    work.borderPixels[static_cast<size_t>(target)] += border;
+    work.regions[static_cast<size_t>(target)].borderPixels += border;
     std::fill(work.current.begin() + run.start + 1,
               work.current.begin() + run.end + 1, target);
   }
@@ -370,6 +546,82 @@ void AdvanceRow(LabelWork& work) {
   std::swap(work.here, work.below);
 }
 
+// ---------------------------------------------------------------------------
+// Writing the chains out.
+
+// Columns `from` to `to` (either way) of `row`, two pixels per store.
+void WriteRun(int32_t from, int32_t to, int32_t row, PixelPosition* out) {
+  const int32_t step = from <= to ? 1 : -1;
+  const int32_t count = (to - from) * step + 1;
+  int32_t i = 0;
+#if defined(__SSE2__)
+  __m128i pair = _mm_setr_epi32(from, row, from + step, row);
+  const __m128i advance = _mm_setr_epi32(2 * step, 0, 2 * step, 0);
+  for (; i + 2 <= count; i += 2) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pair);
+    pair = _mm_add_epi32(pair, advance);
+  }
+#endif
+  for (; i < count; ++i) out[i] = {from + i * step, row};
+}
+
+// One chain being written: its next piece, and where that piece goes. A
+// chain written in its own order fills from `at` upwards; a reversed one
+// fills downwards, ending just below `at`.
+struct ChainWriter {
+  int32_t piece;
+  PixelPosition* at;
+  bool reversed;
+};
+
+void WriteChain(const LabelWork& work, int32_t head, PixelPosition* out,
+                std::vector<ChainWriter>& writers) {
+  writers.clear();
+  writers.push_back({head, out, false});
+  while (!writers.empty()) {
+    ChainWriter& writer = writers.back();
+    if (writer.piece == kNone) {
+      writers.pop_back();
+      continue;
+    }
+    const Piece& piece = work.pieces[static_cast<size_t>(writer.piece)];
+    writer.piece = piece.next;
+    const bool isRun = piece.row != kNone;
+    const int32_t count =
+        isRun ? std::abs(piece.last - piece.first) + 1 : piece.last;
+    PixelPosition* slot = writer.reversed ? writer.at - count : writer.at;
+    writer.at = writer.reversed ? slot : slot + count;
+    if (isRun) {
+      if (writer.reversed)
+        WriteRun(piece.last, piece.first, piece.row, slot);
+      else
+        WriteRun(piece.first, piece.last, piece.row, slot);
+      continue;
+    }
+    // A merged chain enters reversed: in a reversed chain, in its own order.
+    const bool reversed = !writer.reversed;
+    writers.push_back({piece.first, reversed ? slot + count : slot, reversed});
+  }
+}
+
+// Every region's entry, live or merged; live ones with their pixels and
+// border count.
+void FillRegionTable(const LabelWork& work) {
+  regionTable.resize(work.regions.size());
+  std::vector<ChainWriter> writers;
+  for (size_t i = 1; i < work.regions.size(); ++i) {
+    const RegionState& state = work.regions[i];
+    item& region = regionTable[i];
+    region.pixelCount = state.pixelCount;
+    region.firstRow = state.firstRow;
+    region.link = state.link;
+    if (state.pixelCount <= 0) continue;
+    region.borderCount = state.borderPixels;
+    region.pixels.resize(static_cast<size_t>(state.pixelCount));
+    WriteChain(work, state.head, region.pixels.data(), writers);
+  }
+}
+
 }  // namespace
 
 void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
@@ -380,21 +632,22 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
   LabelWork work;
   work.current.assign(static_cast<size_t>(width) + 2, 0);
   work.previous.assign(static_cast<size_t>(width) + 2, 0);
-  work.borderPixels.assign(1, 0);
+  Append(work.regions, {0, 0, 0, kNone, kNone, 0, 0});
   regionTable.assign(1, item{});
   if (width == 0) return;
-  // Runs are found one row ahead, for the border counts of the row above.
-  if (height > 0) FindRuns(frame.rowTable[0], width, pattern, work.here);
+  // Runs are found one row ahead, for the border counts of the row above,
+  // and the row after that is prefetched meanwhile.
+  const auto rowAt = [&](int32_t y) {
+    return frame.rowTable[static_cast<size_t>(std::min(y, height - 1))];
+  };
+  if (height > 0) FindRuns(rowAt(0), rowAt(1), width, pattern, work.here);
   for (int32_t y = 0; y < height; ++y) {
     if (y + 1 < height)
-      FindRuns(frame.rowTable[static_cast<size_t>(y) + 1], width, pattern,
-               work.below);
+      FindRuns(rowAt(y + 1), rowAt(y + 2), width, pattern, work.below);
     else
       work.below.count = 0;
     LabelRow(work, y, width);
     AdvanceRow(work);
   }
-  for (size_t i = 1; i < regionTable.size(); ++i)
-    if (regionTable[i].pixelCount > 0)
-      regionTable[i].borderCount = work.borderPixels[i];
+  FillRegionTable(work);
 }

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <utility>
 #include <vector>
 
 #include "vision/frame.h"
@@ -16,39 +15,34 @@ struct PixelPosition {
   bool operator==(const PixelPosition&) const = default;
 };
 
-// Storage of pixel lists. A screen's lists reach megabytes and are dropped
-// after every scan: large blocks are kept for the next scan instead of going
-// back to the system, which would hand out fresh pages to fault in again.
-void* TakePixelBlock(size_t bytes);
-void GivePixelBlock(void* block, size_t bytes);
+// Storage of pixel lists and of a scan's working arrays. A screen's lists
+// reach megabytes and are dropped after every scan: their blocks are kept for
+// the next scan instead of going back to the system, which would hand out
+// fresh pages to fault in again.
+void* TakeScanBlock(size_t bytes);
+void GiveScanBlock(void* block, size_t bytes);
 
-// Elements are left unset when a list grows: every one is written at once.
+// Elements are left unset when an array grows: every one is written at once.
 template <typename T>
-struct PixelBlockAllocator {
+struct ScanAllocator {
   using value_type = T;
-  PixelBlockAllocator() = default;
+  ScanAllocator() = default;
   template <typename U>
-  PixelBlockAllocator(const PixelBlockAllocator<U>&) {}
+  ScanAllocator(const ScanAllocator<U>&) {}
   T* allocate(size_t n) {
-    return static_cast<T*>(TakePixelBlock(n * sizeof(T)));
+    return static_cast<T*>(TakeScanBlock(n * sizeof(T)));
   }
-  void deallocate(T* block, size_t n) { GivePixelBlock(block, n * sizeof(T)); }
+  void deallocate(T* block, size_t n) { GiveScanBlock(block, n * sizeof(T)); }
   template <typename U>
   void construct(U* place) {
     ::new (static_cast<void*>(place)) U;
   }
-  template <typename U, typename... Args>
-  void construct(U* place, Args&&... args) {
-    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-  }
-  friend bool operator==(const PixelBlockAllocator&,
-                         const PixelBlockAllocator&) {
+  friend bool operator==(const ScanAllocator&, const ScanAllocator&) {
     return true;
   }
 };
 
-using PixelList =
-    std::vector<PixelPosition, PixelBlockAllocator<PixelPosition>>;
+using PixelList = std::vector<PixelPosition, ScanAllocator<PixelPosition>>;
 
 // One region. A merged region keeps its entry: pixelCount 0, pixels empty,
 // link naming the region it went into.
