@@ -181,9 +181,14 @@ struct Run {
   int32_t end;
 };
 
-// The runs of one row by their edges: run k is edges[2k] to edges[2k + 1].
+// The runs of one row and, once they are closed, their region numbers: a
+// row of labels kept by its runs. Run k covers columns edges[2k] to
+// edges[2k + 1] - 1, all of which carry labels[k]; every other column
+// carries 0. Reading a label costs the same, and nothing is written or
+// cleared column by column.
 struct RowRuns {
   std::vector<int32_t> edges;  // with room past the last edge
+  ZonaRosta labels;
   size_t count = 0;
 };
 
@@ -309,6 +314,7 @@ void FindRuns(const uint8_t* row, const uint8_t* laterRow, int32_t width,
   }
   if (edgeCount % 2 != 0) edges[edgeCount++] = width;
   runs.count = static_cast<size_t>(edgeCount) / 2;
+  runs.labels.resize(runs.count);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,20 +361,22 @@ int32_t BorderPixels(Run run, const RowRuns& above, size_t& aboveCursor,
 //
 // Meanwhile a region's pixels are a chain of pieces: runs, each with the
 // order its pixels take, and whole chains of regions merged into it, which
-// count reversed. A merged region's chain moves into its target's and the
-// merged region starts without one. At the end every chain is written into
-// a list of its exact final length.
+// count reversed. A merged region's chain becomes a piece of its target's
+// chain, and the merged region starts a new chain if it grows again. Every
+// piece knows its place in its chain; at the end each chain learns where it
+// lies in its final list, and every run is written straight to its place.
 
 constexpr int32_t kNone = -1;
 
 // A run when row >= 0: columns first to last in that order (last may be
-// below first). A merged chain when row is kNone: the chain starting at
-// piece `first`, holding `last` pixels.
+// below first). A merged chain when row is kNone: chain `first`, holding
+// `last` pixels, entering reversed.
 struct Piece {
   int32_t row;
   int32_t first;
   int32_t last;
-  int32_t next;  // next piece of the same chain, or kNone
+  int32_t chain;   // the chain the piece belongs to
+  int32_t offset;  // pixels of that chain before it
 };
 
 // ---------------------------------------------------------------------------
@@ -380,38 +388,37 @@ struct RegionState {
   int32_t resolved;  // the region itself while it has pixels, else its link
   int32_t pixelCount;
   int32_t borderPixels;  // moves along with the pixels
-  int32_t head;          // first and last piece of its chain, or kNone
-  int32_t tail;
+  int32_t chain;         // kNone while the region has no pixels
   int32_t firstRow;
   int32_t link;
 };
 
 struct LabelWork {
-  ZonaRosta current;   // labels of the row being scanned, entry c+1 = column c
-  ZonaRosta previous;  // labels of the row above
   ZonaRosta touched;
   ScanArray<RegionState> regions;  // by region number, 0 the dummy
   ScanArray<Piece> pieces;
-  RowRuns above;  // runs of the rows y-1, y and y+1
-  RowRuns here;
-  RowRuns below;
+  ScanArray<int32_t> merges;  // the pieces that are merged chains
+  int32_t chainCount = 0;
+  RowRuns above;  // runs and labels of the rows y-1 and y,
+  RowRuns here;   // the rows whose labels are read and written,
+  RowRuns below;  // and the runs of row y+1
 };
 
 int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
   const auto number = static_cast<int32_t>(work.regions.size());
-  Append(work.regions, {number, 0, 0, kNone, kNone, firstRow, 0});
+  Append(work.regions, {number, 0, 0, kNone, firstRow, 0});
   return number;
 }
 
-void AppendPiece(LabelWork& work, RegionState& region, Piece piece) {
-  const auto index = static_cast<int32_t>(work.pieces.size());
-  piece.next = kNone;
+// Adds a piece of `pixels` pixels to a region's chain, starting one if the
+// region has none.
+void AddPiece(LabelWork& work, RegionState& region, Piece piece,
+              int32_t pixels) {
+  if (region.chain == kNone) region.chain = work.chainCount++;
+  piece.chain = region.chain;
+  piece.offset = region.pixelCount;
   Append(work.pieces, piece);
-  if (region.tail == kNone)
-    region.head = index;
-  else
-    work.pieces[static_cast<size_t>(region.tail)].next = index;
-  region.tail = index;
+  region.pixelCount += pixels;
 }
 
 // Adds a run's pixels (in the order first to last) to a region.
@@ -419,24 +426,23 @@ void AddPixels(LabelWork& work, int32_t number, int32_t y, int32_t first,
                int32_t last) {
   RegionState& region = work.regions[static_cast<size_t>(number)];
   region.resolved = number;
-  region.pixelCount += std::abs(last - first) + 1;
-  AppendPiece(work, region, {y, first, last, kNone});
+  AddPiece(work, region, {y, first, last, 0, 0}, std::abs(last - first) + 1);
 }
 
-// The label of the first column of `above` over `run`, resolved through one
-// link step.
-int32_t ResolvedLabelAbove(const LabelWork& work, Run above, Run run) {
-  const int32_t column = std::max(above.start, run.start);
-  const int32_t label = work.previous[static_cast<size_t>(column) + 1];
+// The label of run k of the row above, resolved through one link step.
+int32_t ResolvedLabelAbove(const LabelWork& work, size_t k) {
+  const int32_t label = work.above.labels[k];
   return work.regions[static_cast<size_t>(label)].resolved;
 }
 
 // A one-pixel run in the last column joins whatever lies above it or above
 // to its left, taking the number found there as it is.
 int32_t JoinLastColumnPixel(LabelWork& work, int32_t x, int32_t y) {
-  const auto k = static_cast<size_t>(x);
-  int32_t target =
-      work.previous[k] != 0 ? work.previous[k] : work.previous[k + 1];
+  // Only the last run above can reach column x - 1 or x.
+  const RowRuns& above = work.above;
+  int32_t target = 0;
+  if (above.count > 0 && RunAt(above, above.count - 1).end >= x)
+    target = above.labels[above.count - 1];
   if (target == 0) target = AppendRegion(work, y);
   AddPixels(work, target, y, x, x);
   return target;
@@ -444,7 +450,7 @@ int32_t JoinLastColumnPixel(LabelWork& work, int32_t x, int32_t y) {
 
 // The distinct regions above the run's columns, each number resolved through
 // one link step, in the order met from the left. Each run of the row above
-// is one stretch of equal labels; its first entry over the run is read.
+// over the run is one stretch of equal labels, read once.
 // Returns the one with the smallest first row (the leftmost on ties).
 int32_t CollectTouched(LabelWork& work, Run run, size_t first) {
   work.touched.clear();
@@ -453,7 +459,7 @@ int32_t CollectTouched(LabelWork& work, Run run, size_t first) {
   const RowRuns& above = work.above;
   for (size_t k = first; k < above.count && RunAt(above, k).start < run.end;
        ++k) {
-    const int32_t resolved = ResolvedLabelAbove(work, RunAt(above, k), run);
+    const int32_t resolved = ResolvedLabelAbove(work, k);
     if (std::find(work.touched.begin(), work.touched.end(), resolved) !=
         work.touched.end())
       continue;
@@ -476,11 +482,11 @@ void MergeInto(LabelWork& work, int32_t target) {
     RegionState& from = work.regions[static_cast<size_t>(number)];
     RegionState& into = work.regions[static_cast<size_t>(target)];
     if (from.pixelCount > 0) {
-      AppendPiece(work, into, {kNone, from.head, from.pixelCount, kNone});
-      from.head = kNone;
-      from.tail = kNone;
+      Append(work.merges, static_cast<int32_t>(work.pieces.size()));
+      AddPiece(work, into, {kNone, from.chain, from.pixelCount, 0, 0},
+               from.pixelCount);
+      from.chain = kNone;
     }
-    into.pixelCount += from.pixelCount;
     into.borderPixels += from.borderPixels;
     from.pixelCount = 0;
     from.borderPixels = 0;
@@ -506,7 +512,7 @@ int32_t CloseRun(LabelWork& work, Run run, int32_t y, size_t& cursor) {
     return target;
   }
   if (!overRun(cursor + 1)) {
-    const int32_t target = ResolvedLabelAbove(work, RunAt(above, cursor), run);
+    const int32_t target = ResolvedLabelAbove(work, cursor);
     AddPixels(work, target, y, run.end - 1, run.start);
     return target;
   }
@@ -528,26 +534,18 @@ void LabelRow(LabelWork& work, int32_t y, int32_t width) {
                                ? JoinLastColumnPixel(work, run.start, y)
                                : CloseRun(work, run, y, touchCursor);
     work.regions[static_cast<size_t>(target)].borderPixels += border;
-    std::fill(work.current.begin() + run.start + 1,
-              work.current.begin() + run.end + 1, target);
+    work.here.labels[k] = target;
   }
 }
 
-// The label rows swap roles; the new current row is cleared where the row
-// above wrote its labels, which are its only non-zero entries.
+// The rows move up by one; the row of labels that was above is reused.
 void AdvanceRow(LabelWork& work) {
-  std::swap(work.current, work.previous);
-  for (size_t k = 0; k < work.above.count; ++k) {
-    const Run run = RunAt(work.above, k);
-    std::fill(work.current.begin() + run.start + 1,
-              work.current.begin() + run.end + 1, 0);
-  }
   std::swap(work.above, work.here);
   std::swap(work.here, work.below);
 }
 
 // ---------------------------------------------------------------------------
-// Writing the chains out.
+// Writing the lists.
 
 // Columns `from` to `to` (either way) of `row`, two pixels per store.
 void WriteRun(int32_t from, int32_t to, int32_t row, PixelPosition* out) {
@@ -565,50 +563,30 @@ void WriteRun(int32_t from, int32_t to, int32_t row, PixelPosition* out) {
   for (; i < count; ++i) out[i] = {from + i * step, row};
 }
 
-// One chain being written: its next piece, and where that piece goes. A
-// chain written in its own order fills from `at` upwards; a reversed one
-// fills downwards, ending just below `at`.
-struct ChainWriter {
-  int32_t piece;
-  PixelPosition* at;
+// Where a chain's pixels go: `count` entries from `start`, in the chain's
+// order or reversed.
+struct Placement {
+  PixelPosition* start;
+  int32_t count;
   bool reversed;
 };
 
-void WriteChain(const LabelWork& work, int32_t head, PixelPosition* out,
-                std::vector<ChainWriter>& writers) {
-  writers.clear();
-  writers.push_back({head, out, false});
-  while (!writers.empty()) {
-    ChainWriter& writer = writers.back();
-    if (writer.piece == kNone) {
-      writers.pop_back();
-      continue;
-    }
-    const Piece& piece = work.pieces[static_cast<size_t>(writer.piece)];
-    writer.piece = piece.next;
-    const bool isRun = piece.row != kNone;
-    const int32_t count =
-        isRun ? std::abs(piece.last - piece.first) + 1 : piece.last;
-    PixelPosition* slot = writer.reversed ? writer.at - count : writer.at;
-    writer.at = writer.reversed ? slot : slot + count;
-    if (isRun) {
-      if (writer.reversed)
-        WriteRun(piece.last, piece.first, piece.row, slot);
-      else
-        WriteRun(piece.first, piece.last, piece.row, slot);
-      continue;
-    }
-    // A merged chain enters reversed: in a reversed chain, in its own order.
-    const bool reversed = !writer.reversed;
-    writers.push_back({piece.first, reversed ? slot + count : slot, reversed});
-  }
+// The entries a piece of `pixels` pixels at `offset` in a chain takes, and
+// whether they hold it reversed.
+Placement PlaceWithin(const Placement& chain, int32_t offset, int32_t pixels) {
+  if (chain.reversed)
+    return {chain.start + (chain.count - offset - pixels), pixels, true};
+  return {chain.start + offset, pixels, false};
 }
 
 // Every region's entry, live or merged; live ones with their pixels and
-// border count.
+// border count. Live regions' chains are placed first, then each merged
+// chain inside its target's, latest merge first (a target may itself have
+// been merged later), then the runs are written in the order they met.
 void FillRegionTable(const LabelWork& work) {
   regionTable.resize(work.regions.size());
-  std::vector<ChainWriter> writers;
+  ScanArray<Placement> placements;
+  placements.resize(static_cast<size_t>(work.chainCount));
   for (size_t i = 1; i < work.regions.size(); ++i) {
     const RegionState& state = work.regions[i];
     item& region = regionTable[i];
@@ -618,7 +596,26 @@ void FillRegionTable(const LabelWork& work) {
     if (state.pixelCount <= 0) continue;
     region.borderCount = state.borderPixels;
     region.pixels.resize(static_cast<size_t>(state.pixelCount));
-    WriteChain(work, state.head, region.pixels.data(), writers);
+    placements[static_cast<size_t>(state.chain)] = {region.pixels.data(),
+                                                    state.pixelCount, false};
+  }
+  for (size_t m = work.merges.size(); m > 0; --m) {
+    const Piece& piece = work.pieces[static_cast<size_t>(work.merges[m - 1])];
+    const Placement slot = PlaceWithin(
+        placements[static_cast<size_t>(piece.chain)], piece.offset, piece.last);
+    // A merged chain enters reversed.
+    placements[static_cast<size_t>(piece.first)] = {slot.start, slot.count,
+                                                    !slot.reversed};
+  }
+  for (const Piece& piece : work.pieces) {
+    if (piece.row == kNone) continue;
+    const int32_t pixels = std::abs(piece.last - piece.first) + 1;
+    const Placement slot = PlaceWithin(
+        placements[static_cast<size_t>(piece.chain)], piece.offset, pixels);
+    if (slot.reversed)
+      WriteRun(piece.last, piece.first, piece.row, slot.start);
+    else
+      WriteRun(piece.first, piece.last, piece.row, slot.start);
   }
 }
 
@@ -630,9 +627,7 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
   const int32_t width = std::max(frame.width, 0);
   const int32_t height = std::max(frame.height, 0);
   LabelWork work;
-  work.current.assign(static_cast<size_t>(width) + 2, 0);
-  work.previous.assign(static_cast<size_t>(width) + 2, 0);
-  Append(work.regions, {0, 0, 0, kNone, kNone, 0, 0});
+  Append(work.regions, {0, 0, 0, kNone, 0, 0});
   regionTable.assign(1, item{});
   if (width == 0) return;
   // Runs are found one row ahead, for the border counts of the row above,
