@@ -153,18 +153,20 @@ namespace {
 template <typename T>
 using ScanArray = std::vector<T, ScanAllocator<T>>;
 
-// Appends to a working array; when it must move, it is copied as bytes into
-// at least twice the room.
+// Moves a working array into twice the room, copying it as bytes.
 template <typename T>
-void Append(ScanArray<T>& array, const T& value) {
-  if (array.size() == array.capacity()) {
-    ScanArray<T> moved;
-    moved.reserve(std::max<size_t>(64, 2 * array.capacity()));
-    moved.resize(array.size());
-    if (!array.empty())
-      std::memcpy(moved.data(), array.data(), array.size() * sizeof(T));
-    array.swap(moved);
-  }
+[[gnu::noinline]] void Enlarge(ScanArray<T>& array) {
+  ScanArray<T> moved;
+  moved.reserve(std::max<size_t>(256, 2 * array.capacity()));
+  moved.resize(array.size());
+  if (!array.empty())
+    std::memcpy(moved.data(), array.data(), array.size() * sizeof(T));
+  array.swap(moved);
+}
+
+template <typename T>
+inline void Append(ScanArray<T>& array, const T& value) {
+  if (array.size() == array.capacity()) Enlarge(array);
   array.push_back(value);
 }
 
@@ -235,6 +237,19 @@ inline uint64_t MatchingPixels(const uint8_t* pixels,
   }
   return bytes & (bytes >> 1) & (bytes >> 2) & kPixelBits;
 }
+
+// Whether any of the 96 bytes from `pixels` equals the colour's byte for
+// its place: false rules out a matching pixel among those 32.
+inline bool AnyByteMatches(const uint8_t* pixels,
+                           const ColourPattern& pattern) {
+  __m128i any = _mm_setzero_si128();
+  for (int lane = 0; lane < 6; ++lane) {
+    const __m128i loaded =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * lane));
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(loaded, pattern.lanes[lane % 3]));
+  }
+  return _mm_movemask_epi8(any) != 0;
+}
 #else
 struct ColourPattern {
   Colour colour;
@@ -250,6 +265,10 @@ inline uint64_t MatchingPixels(const uint8_t* pixels,
         pixels[2] == pattern.colour.red)
       bits |= uint64_t{1} << (3 * i);
   return bits;
+}
+
+inline bool AnyByteMatches(const uint8_t*, const ColourPattern&) {
+  return true;
 }
 #endif
 
@@ -288,6 +307,18 @@ inline void Prefetch(const uint8_t* bytes) {
 #endif
 }
 
+// Adds the edges among sixteen pixels from column `group`, given which of
+// them match (`matching`); `carry` tells whether the pixel before them
+// matched and is updated to the last of them.
+inline void AddEdges(uint64_t matching, int32_t group, uint64_t& carry,
+                     int32_t* edges, int32_t& edgeCount) {
+  const uint64_t before = (matching << 3) | carry;  // pixel i - 1 matched
+  const uint64_t edgeBits = (matching ^ before) & kPixelBits;
+  carry = matching >> (3 * (kGroupPixels - 1));
+  if (edgeBits != 0)
+    edgeCount += WriteColumns(edgeBits, group, edges + edgeCount);
+}
+
 // Fills `runs` with the runs of one row, left to right. A run's start is a
 // pixel of the colour after one of another colour; its end the reverse.
 // `laterRow` (the same width) is prefetched on the way.
@@ -299,18 +330,27 @@ void FindRuns(const uint8_t* row, const uint8_t* laterRow, int32_t width,
   int32_t* edges = runs.edges.data();
   int32_t edgeCount = 0;
   uint64_t carry = 0;  // bit 0 set when the previous group's last pixel matched
-  for (int32_t group = 0; group < width; group += kGroupPixels) {
+  int32_t group = 0;
+  // Two groups at a time; outside a run, those without a single byte of the
+  // colour's in its place cannot start one.
+  for (; group + 2 * kGroupPixels <= width; group += 2 * kGroupPixels) {
+    const size_t offset = 3 * static_cast<size_t>(group);
+    Prefetch(laterRow + offset);
+    Prefetch(laterRow + offset + 64);
+    if (carry == 0 && !AnyByteMatches(row + offset, pattern)) continue;
+    AddEdges(MatchingPixels(row + offset, pattern), group, carry, edges,
+             edgeCount);
+    AddEdges(MatchingPixels(row + offset + 48, pattern), group + kGroupPixels,
+             carry, edges, edgeCount);
+  }
+  for (; group < width; group += kGroupPixels) {
     const size_t offset = 3 * static_cast<size_t>(group);
     Prefetch(laterRow + offset);
     uint64_t matching = MatchingPixels(row + offset, pattern);
     const int32_t inFrame = width - group;
     if (inFrame < kGroupPixels)
       matching &= (uint64_t{1} << (3 * inFrame)) - 1;  // past the row: none
-    const uint64_t before = (matching << 3) | carry;   // pixel i - 1 matched
-    const uint64_t edgeBits = (matching ^ before) & kPixelBits;
-    carry = matching >> (3 * (kGroupPixels - 1));
-    if (edgeBits != 0)
-      edgeCount += WriteColumns(edgeBits, group, edges + edgeCount);
+    AddEdges(matching, group, carry, edges, edgeCount);
   }
   if (edgeCount % 2 != 0) edges[edgeCount++] = width;
   runs.count = static_cast<size_t>(edgeCount) / 2;
@@ -547,20 +587,44 @@ void AdvanceRow(LabelWork& work) {
 // ---------------------------------------------------------------------------
 // Writing the lists.
 
-// Columns `from` to `to` (either way) of `row`, two pixels per store.
+// Columns `from` to `to` (either way) of `row`, two pixels per store. The
+// last stores may overlap earlier ones rather than fall back to single
+// pixels: fewer branches on the run's length.
 void WriteRun(int32_t from, int32_t to, int32_t row, PixelPosition* out) {
   const int32_t step = from <= to ? 1 : -1;
   const int32_t count = (to - from) * step + 1;
-  int32_t i = 0;
-#if defined(__SSE2__)
-  __m128i pair = _mm_setr_epi32(from, row, from + step, row);
-  const __m128i advance = _mm_setr_epi32(2 * step, 0, 2 * step, 0);
-  for (; i + 2 <= count; i += 2) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pair);
-    pair = _mm_add_epi32(pair, advance);
+  if (count == 1) {
+    *out = {from, row};
+    return;
   }
+#if defined(__SSE2__)
+  const auto pairAt = [&](int32_t i) {
+    return _mm_setr_epi32(from + i * step, row, from + (i + 1) * step, row);
+  };
+  const auto store = [&](int32_t i, __m128i pair) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), pair);
+  };
+  if (count < 4) {
+    store(0, pairAt(0));
+    store(count - 2, pairAt(count - 2));
+    return;
+  }
+  __m128i pair = pairAt(0);
+  const __m128i two = _mm_setr_epi32(2 * step, 0, 2 * step, 0);
+  int32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    store(i, pair);
+    pair = _mm_add_epi32(pair, two);
+    store(i + 2, pair);
+    pair = _mm_add_epi32(pair, two);
+  }
+  if (i < count) {
+    store(count - 4, pairAt(count - 4));
+    store(count - 2, pairAt(count - 2));
+  }
+#else
+  for (int32_t i = 0; i < count; ++i) out[i] = {from + i * step, row};
 #endif
-  for (; i < count; ++i) out[i] = {from + i * step, row};
 }
 
 // Where a chain's pixels go: `count` entries from `start`, in the chain's
