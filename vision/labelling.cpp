@@ -194,6 +194,20 @@ struct RowRuns {
   size_t count = 0;
 };
 
+// After the last run of a row lies one that starts and ends past the row's
+// end, so walks over a row's runs need no count of them.
+void EndRow(RowRuns& runs, int32_t width) {
+  runs.edges.resize(std::max(runs.edges.size(), 2 * runs.count + 2));
+  runs.edges[2 * runs.count] = width + 1;
+  runs.edges[2 * runs.count + 1] = width + 2;
+}
+
+// A row outside the frame.
+void NoRuns(RowRuns& runs, int32_t width) {
+  runs.count = 0;
+  EndRow(runs, width);
+}
+
 inline Run RunAt(const RowRuns& row, size_t k) {
   return {row.edges[2 * k], row.edges[2 * k + 1]};
 }
@@ -355,6 +369,7 @@ void FindRuns(const uint8_t* row, const uint8_t* laterRow, int32_t width,
   if (edgeCount % 2 != 0) edges[edgeCount++] = width;
   runs.count = static_cast<size_t>(edgeCount) / 2;
   runs.labels.resize(runs.count);
+  EndRow(runs, width);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,16 +385,12 @@ int32_t BorderPixels(Run run, const RowRuns& above, size_t& aboveCursor,
   if (length < 3) return length;
   const int32_t insideFrom = run.start + 1;
   const int32_t insideTo = run.end - 1;
-  while (aboveCursor < above.count &&
-         RunAt(above, aboveCursor).end - 1 <= insideFrom)
-    ++aboveCursor;
-  while (belowCursor < below.count &&
-         RunAt(below, belowCursor).end - 1 <= insideFrom)
-    ++belowCursor;
+  while (RunAt(above, aboveCursor).end - 1 <= insideFrom) ++aboveCursor;
+  while (RunAt(below, belowCursor).end - 1 <= insideFrom) ++belowCursor;
   int32_t inside = 0;
   size_t i = aboveCursor;
   size_t j = belowCursor;
-  while (i < above.count && j < below.count) {
+  for (;;) {
     const int32_t aboveFrom = RunAt(above, i).start + 1;
     const int32_t aboveTo = RunAt(above, i).end - 1;
     const int32_t belowFrom = RunAt(below, j).start + 1;
@@ -497,8 +508,7 @@ int32_t CollectTouched(LabelWork& work, Run run, size_t first) {
   int32_t smallestFirstRow = 2147483647;
   int32_t target = 0;
   const RowRuns& above = work.above;
-  for (size_t k = first; k < above.count && RunAt(above, k).start < run.end;
-       ++k) {
+  for (size_t k = first; RunAt(above, k).start < run.end; ++k) {
     const int32_t resolved = ResolvedLabelAbove(work, k);
     if (std::find(work.touched.begin(), work.touched.end(), resolved) !=
         work.touched.end())
@@ -541,10 +551,9 @@ void MergeInto(LabelWork& work, int32_t target) {
 // region it joins right to left.
 int32_t CloseRun(LabelWork& work, Run run, int32_t y, size_t& cursor) {
   const RowRuns& above = work.above;
-  while (cursor < above.count && RunAt(above, cursor).end <= run.start)
-    ++cursor;
+  while (RunAt(above, cursor).end <= run.start) ++cursor;
   const auto overRun = [&](size_t k) {
-    return k < above.count && RunAt(above, k).start < run.end;
+    return RunAt(above, k).start < run.end;
   };
   if (!overRun(cursor)) {
     const int32_t target = AppendRegion(work, y);
@@ -699,12 +708,13 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
   const auto rowAt = [&](int32_t y) {
     return frame.rowTable[static_cast<size_t>(std::min(y, height - 1))];
   };
+  NoRuns(work.above, width);
   if (height > 0) FindRuns(rowAt(0), rowAt(1), width, pattern, work.here);
   for (int32_t y = 0; y < height; ++y) {
     if (y + 1 < height)
       FindRuns(rowAt(y + 1), rowAt(y + 2), width, pattern, work.below);
     else
-      work.below.count = 0;
+      NoRuns(work.below, width);
     LabelRow(work, y, width);
     AdvanceRow(work);
   }
