@@ -230,15 +230,24 @@ void BM_OpenCvPipeline(benchmark::State& state, Screen screen, int threads) {
 }
 #endif
 
-// Console output as usual, then the goals as ratios of this very run.
+// Console output as usual, then the goals as ratios of this very run. With
+// --benchmark_repetitions each program's fastest repetition counts (also
+// shown as its "min"), which is the least disturbed by other work on the
+// machine.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        milliseconds_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() /
-            benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+    for (const Run& run : runs) {
+      const bool counts =
+          run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
+      if (!counts || run.error_occurred) continue;
+      const double milliseconds =
+          run.GetAdjustedRealTime() /
+          benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+      const auto [entry, added] =
+          milliseconds_.emplace(run.run_name.function_name, milliseconds);
+      if (!added) entry->second = std::min(entry->second, milliseconds);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -270,30 +279,27 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> milliseconds_;
 };
 
+double Fastest(const std::vector<double>& times) {
+  return *std::min_element(times.begin(), times.end());
+}
+
 void RegisterAll() {
   for (const Screen& screen : kScreens) {
     const std::string suffix = std::string("/") + screen.name;
-    benchmark::RegisterBenchmark(("ReadOnlyPass" + suffix).c_str(),
-                                 BM_ReadOnlyPass, screen)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("LabelWhite" + suffix).c_str(), BM_LabelWhite,
-                                 screen)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("ScanLatticeWhite" + suffix).c_str(),
-                                 BM_ScanLatticeWhite, screen)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    const auto add = [&](const std::string& name, auto function,
+                         auto... arguments) {
+      benchmark::RegisterBenchmark((name + suffix).c_str(), function, screen,
+                                   arguments...)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->ComputeStatistics("min", Fastest);
+    };
+    add("ReadOnlyPass", BM_ReadOnlyPass);
+    add("LabelWhite", BM_LabelWhite);
+    add("ScanLatticeWhite", BM_ScanLatticeWhite);
 #ifdef KARVENTO_HAVE_OPENCV
-    benchmark::RegisterBenchmark(("OpenCvPipeline" + suffix).c_str(),
-                                 BM_OpenCvPipeline, screen, 0)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("OpenCvPipelineOneThread" + suffix).c_str(),
-                                 BM_OpenCvPipeline, screen, 1)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    add("OpenCvPipeline", BM_OpenCvPipeline, 0);
+    add("OpenCvPipelineOneThread", BM_OpenCvPipeline, 1);
 #endif
   }
 }

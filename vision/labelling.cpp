@@ -700,6 +700,9 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
   const int32_t width = std::max(frame.width, 0);
   const int32_t height = std::max(frame.height, 0);
   LabelWork work;
+  // About one run in 64 pixels on a busy screen: room to start with.
+  work.pieces.reserve(std::max<size_t>(
+      1024, static_cast<size_t>(width) * static_cast<size_t>(height) / 64));
   Append(work.regions, {0, 0, 0, kNone, 0, 0});
   regionTable.assign(1, item{});
   if (width == 0) return;
