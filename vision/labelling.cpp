@@ -379,14 +379,24 @@ void FindRuns(const uint8_t* row, const uint8_t* laterRow, int32_t width,
 // three pixels above and below it have the colour: in row y that leaves
 // columns start + 1 to end - 2 of each run. Rows outside the frame have no
 // runs, so every pixel next to the frame's edge is a border pixel.
-int32_t BorderPixels(Run run, const RowRuns& above, size_t& aboveCursor,
-                     const RowRuns& below, size_t& belowCursor) {
+[[gnu::always_inline]] inline int32_t BorderPixels(Run run,
+                                                   const RowRuns& above,
+                                                   size_t& aboveCursor,
+                                                   const RowRuns& below,
+                                                   size_t& belowCursor) {
   const int32_t length = run.end - run.start;
   if (length < 3) return length;
   const int32_t insideFrom = run.start + 1;
   const int32_t insideTo = run.end - 1;
   while (RunAt(above, aboveCursor).end - 1 <= insideFrom) ++aboveCursor;
   while (RunAt(below, belowCursor).end - 1 <= insideFrom) ++belowCursor;
+  // Most often, inside a shape, the runs above and below reach past this
+  // one on both sides: only its two ends are border pixels.
+  const Run overAbove = RunAt(above, aboveCursor);
+  const Run overBelow = RunAt(below, belowCursor);
+  if (overAbove.start <= run.start && overAbove.end >= run.end &&
+      overBelow.start <= run.start && overBelow.end >= run.end)
+    return 2;
   int32_t inside = 0;
   size_t i = aboveCursor;
   size_t j = belowCursor;
@@ -431,7 +441,7 @@ struct Piece {
 };
 
 // ---------------------------------------------------------------------------
-// Regions.
+// Regions. The functions run once per run of pixels and are kept inline.
 
 // One region while the rows are labelled; its regionTable entry is filled
 // from this at the end.
@@ -455,7 +465,8 @@ struct LabelWork {
   RowRuns below;  // and the runs of row y+1
 };
 
-int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
+[[gnu::always_inline]] inline int32_t AppendRegion(LabelWork& work,
+                                                   int32_t firstRow) {
   const auto number = static_cast<int32_t>(work.regions.size());
   Append(work.regions, {number, 0, 0, kNone, firstRow, 0});
   return number;
@@ -463,8 +474,9 @@ int32_t AppendRegion(LabelWork& work, int32_t firstRow) {
 
 // Adds a piece of `pixels` pixels to a region's chain, starting one if the
 // region has none.
-void AddPiece(LabelWork& work, RegionState& region, Piece piece,
-              int32_t pixels) {
+[[gnu::always_inline]] inline void AddPiece(LabelWork& work,
+                                            RegionState& region, Piece piece,
+                                            int32_t pixels) {
   if (region.chain == kNone) region.chain = work.chainCount++;
   piece.chain = region.chain;
   piece.offset = region.pixelCount;
@@ -473,15 +485,17 @@ void AddPiece(LabelWork& work, RegionState& region, Piece piece,
 }
 
 // Adds a run's pixels (in the order first to last) to a region.
-void AddPixels(LabelWork& work, int32_t number, int32_t y, int32_t first,
-               int32_t last) {
+[[gnu::always_inline]] inline void AddPixels(LabelWork& work, int32_t number,
+                                             int32_t y, int32_t first,
+                                             int32_t last) {
   RegionState& region = work.regions[static_cast<size_t>(number)];
   region.resolved = number;
   AddPiece(work, region, {y, first, last, 0, 0}, std::abs(last - first) + 1);
 }
 
 // The label of run k of the row above, resolved through one link step.
-int32_t ResolvedLabelAbove(const LabelWork& work, size_t k) {
+[[gnu::always_inline]] inline int32_t ResolvedLabelAbove(const LabelWork& work,
+                                                         size_t k) {
   const int32_t label = work.above.labels[k];
   return work.regions[static_cast<size_t>(label)].resolved;
 }
@@ -549,7 +563,8 @@ void MergeInto(LabelWork& work, int32_t target) {
 // a later one. Most runs touch one stretch above, or none, and need neither
 // the touched list nor a merge. A new region takes the run left to right, a
 // region it joins right to left.
-int32_t CloseRun(LabelWork& work, Run run, int32_t y, size_t& cursor) {
+[[gnu::always_inline]] inline int32_t CloseRun(LabelWork& work, Run run,
+                                               int32_t y, size_t& cursor) {
   const RowRuns& above = work.above;
   while (RunAt(above, cursor).end <= run.start) ++cursor;
   const auto overRun = [&](size_t k) {
