@@ -210,6 +210,25 @@ TEST(ScanLattice, SquareOnTheFrameEdgeIsMeasuredWithTheEdgeAsBorder) {
   EXPECT_EQ(latticeGrid, (Grid{{1}}));
 }
 
+// Sums of coordinates and squared distances that pass 2^31 on wide frames
+// (the tray frame spans many screens) still give the true centre and pitch.
+TEST(ScanLattice, LargeRegionFarRightHasItsTrueCentre) {
+  ScreenFrame frame = BackgroundFrame(14420, 420);
+  FillRect(frame, 14000, 10, 400, 400);  // x sum about 2.2e9
+  EXPECT_EQ(ScanWhite(frame), 160000.0L);
+  EXPECT_EQ(centreMinX, 14200);  // 14199.5
+  EXPECT_EQ(centreMinY, 210);    // 209.5
+}
+
+TEST(ScanLattice, CentresFarApartGiveTheirTrueDistance) {
+  ScreenFrame frame = BackgroundFrame(50040, 30);
+  FillRect(frame, 5, 5, 15, 15);      // centre (12, 12)
+  FillRect(frame, 50005, 5, 15, 15);  // centre (50012, 12): 50000 across
+  EXPECT_EQ(ScanWhite(frame), 225.0L);
+  EXPECT_EQ(cellPitch, 50000.0L);
+  EXPECT_EQ(latticeGrid, (Grid{{1, 1}}));
+}
+
 TEST(ScanLattice, EmptyFrameFindsNothing) {
   ScreenFrame frame;
   EXPECT_EQ(ScanWhite(frame), 0.0L);

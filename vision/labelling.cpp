@@ -375,10 +375,13 @@ void FindRuns(const uint8_t* row, const uint8_t* laterRow, int32_t width,
 // ---------------------------------------------------------------------------
 // Border pixels, counted per run from the runs of the rows above and below.
 
-// A pixel lies inside its region when its left and right neighbours and the
-// three pixels above and below it have the colour: in row y that leaves
-// columns start + 1 to end - 2 of each run. Rows outside the frame have no
-// runs, so every pixel next to the frame's edge is a border pixel.
+// A pixel is a border pixel when one of its neighbourOffsets has another
+// colour; only whether one does matters, not which. So a pixel lies inside
+// when its left and right neighbours and the three pixels above and below it
+// have the colour: in row y that leaves columns start + 1 to end - 2 of each
+// run, where the rows above and below have runs over columns - 1 to + 1.
+// Rows outside the frame have no runs, so every pixel next to the frame's
+// edge is a border pixel.
 [[gnu::always_inline]] inline int32_t BorderPixels(Run run,
                                                    const RowRuns& above,
                                                    size_t& aboveCursor,

@@ -1,5 +1,7 @@
-// Connected regions of one exact colour in a frame, in one pass over the
-// rows with two rows of labels, then a pass counting border pixels.
+// Connected regions of one exact colour in a frame, found in one pass over
+// the rows that keeps the labels of two rows: each region's pixels, the row
+// it began in, and how many of its pixels have a neighbour of another
+// colour.
 #pragma once
 
 #include <cstddef>
@@ -63,7 +65,8 @@ struct NeighbourOffset {
   int32_t dx;
   int32_t dy;
 };
-// left, lower left, below, lower right, right, upper right, above, upper left
+// The neighbours of the border test: left, lower left, below, lower right,
+// right, upper right, above, upper left.
 extern const NeighbourOffset neighbourOffsets[8];
 
 // Expects regionTable empty. Pixels outside the frame count as another colour.
