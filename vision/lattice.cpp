@@ -34,7 +34,8 @@ struct SquareRegion {
 bool IsFilledSquare(const item& region) {
   const int32_t c = region.pixelCount;
   const int32_t b = region.borderCount;
-  // No border pixel means no shape at all to measure.
+  // A region without border pixels is no filled square (and would divide
+  // by zero below).
   if (c <= kMinSquarePixels || b <= 0) return false;
   const long double s = std::sqrt(static_cast<long double>(c));
   const long double q = c / ((2.0L * s - 2.0L) * 2.0L);
