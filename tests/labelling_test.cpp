@@ -484,6 +484,28 @@ TEST(LabelColourRegions, AgreesWithModelOnCombsThatMergeRepeatedly) {
   ExpectSameAsModel(FrameFromText(rows), "comb");
 }
 
+// Ninety thousand one-pixel regions: their lists fill several blocks of
+// storage, which the second labelling takes up again.
+TEST(LabelColourRegions, ManySmallRegionsAreEachTheirOwn) {
+  constexpr int32_t kSide = 601;
+  ScreenFrame frame = DarkFrame(kSide, kSide);
+  for (int32_t y = 1; y < kSide; y += 2)
+    for (int32_t x = 1; x < kSide; x += 2) SetPixel(frame, x, y, 255, 255, 255);
+  for (int round = 0; round < 2; ++round) {
+    LabelWhite(frame);
+    ASSERT_EQ(regionTable.size(), 1u + 300u * 300u);
+    size_t number = 1;
+    for (int32_t y = 1; y < kSide; y += 2)
+      for (int32_t x = 1; x < kSide; x += 2, ++number) {
+        const item& region = regionTable[number];
+        ASSERT_EQ(region.pixels, (PixelList{{x, y}})) << number;
+        ASSERT_EQ(region.pixelCount, 1);
+        ASSERT_EQ(region.borderCount, 1);
+        ASSERT_EQ(region.firstRow, y);
+      }
+  }
+}
+
 TEST(LabelColourRegions, EmptyFramesLeaveOnlyTheDummyEntry) {
   for (const auto& [width, height] :
        {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}}) {
