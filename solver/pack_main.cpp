@@ -4,6 +4,7 @@
 //   karvento-pack [--prescribed-only | --budget N] PUZZLEFILE
 //
 // Exit 0 with a packing, 1 when there is none, 2 on bad input.
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
