@@ -310,12 +310,13 @@ inline int32_t WriteColumns(uint64_t bits, int32_t group, int32_t* out) {
   return count;
 }
 
-// Asks for the memory of a row met later to be brought near, a little at a
-// time: between rows the labelling works on other memory, and the frame's
-// bytes would otherwise arrive only when they are compared.
+// Asks for the memory of a row met later to be brought into the second
+// level cache, a little at a time: between rows the labelling works on other
+// memory, and the frame's bytes would otherwise arrive only when they are
+// compared.
 inline void Prefetch(const uint8_t* bytes) {
 #if defined(__SSE2__)
-  _mm_prefetch(reinterpret_cast<const char*>(bytes), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(bytes), _MM_HINT_T1);
 #else
   (void)bytes;
 #endif
@@ -725,15 +726,18 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
   regionTable.assign(1, item{});
   if (width == 0) return;
   // Runs are found one row ahead, for the border counts of the row above,
-  // and the row after that is prefetched meanwhile.
+  // and a row further down is prefetched meanwhile.
+  constexpr int32_t kPrefetchRows = 8;
   const auto rowAt = [&](int32_t y) {
     return frame.rowTable[static_cast<size_t>(std::min(y, height - 1))];
   };
   NoRuns(work.above, width);
-  if (height > 0) FindRuns(rowAt(0), rowAt(1), width, pattern, work.here);
+  if (height > 0)
+    FindRuns(rowAt(0), rowAt(kPrefetchRows - 1), width, pattern, work.here);
   for (int32_t y = 0; y < height; ++y) {
     if (y + 1 < height)
-      FindRuns(rowAt(y + 1), rowAt(y + 2), width, pattern, work.below);
+      FindRuns(rowAt(y + 1), rowAt(y + kPrefetchRows), width, pattern,
+               work.below);
     else
       NoRuns(work.below, width);
     LabelRow(work, y, width);
