@@ -34,6 +34,7 @@ wait_for() {
 }
 
 solver_window() { xdotool search --classname KarventoSolver 2>/dev/null | head -n 1; }
+solver_window_shown() { [[ -n $(solver_window) ]]; }
 solver_title() {
   local window
   window=$(solver_window)
