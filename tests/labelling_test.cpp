@@ -415,9 +415,12 @@ std::vector<ModelRegion> ModelLabel(const ScreenFrame& f, uint8_t r, uint8_t g,
   return t;
 }
 
-void ExpectSameAsModel(const ScreenFrame& frame, const std::string& what) {
-  const std::vector<ModelRegion> model = ModelLabel(frame, 255, 255, 255);
-  LabelWhite(frame);
+void ExpectSameAsModel(const ScreenFrame& frame, const std::string& what,
+                       uint8_t red = kWhite, uint8_t green = kWhite,
+                       uint8_t blue = kWhite) {
+  const std::vector<ModelRegion> model = ModelLabel(frame, red, green, blue);
+  regionTable.clear();
+  LabelColourRegions(red, green, blue, frame);
   ASSERT_EQ(regionTable.size(), model.size()) << what;
   for (size_t i = 0; i < model.size(); ++i) {
     const item& got = regionTable[i];
@@ -464,6 +467,26 @@ TEST(LabelColourRegions, AgreesWithPixelByPixelModelOnRandomFrames) {
                                    std::to_string(height));
       ++frames;
     }
+  }
+}
+
+// Pixels made of the sought colour's own bytes in every order, so that the
+// colour's bytes also appear shifted across pixel boundaries.
+TEST(LabelColourRegions, AgreesWithModelWhereBytesOfTheColourAreShifted) {
+  std::mt19937 random(7);
+  const uint8_t bytes[] = {10, 20, 30};
+  for (const int32_t width : {16, 33, 50, 97}) {
+    ScreenFrame frame = DarkFrame(width, 24);
+    for (int32_t y = 0; y < frame.height; ++y)
+      for (int32_t x = 0; x < width; ++x) {
+        if (random() % 3 == 0) continue;
+        SetPixel(frame, x, y, bytes[random() % 3], bytes[random() % 3],
+                 bytes[random() % 3]);
+      }
+    ExpectSameAsModel(frame, "width " + std::to_string(width), 10, 20, 30);
+    size_t live = 0;
+    for (const item& region : regionTable) live += region.pixelCount > 0;
+    EXPECT_GT(live, 0u);
   }
 }
 
