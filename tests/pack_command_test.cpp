@@ -1,31 +1,52 @@
 // karvento-pack as a user runs it: its output, exit codes and the golden
 // step counts of the prescribed search, which every build must reproduce.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "practice/puzzle.h"
+#include "practice/puzzle_file.h"
+#include "solver/search.h"
+#include "solver/shapes.h"
 
 namespace {
 
 struct CommandResult {
-  int exitCode;
-  std::string output;  // standard output and standard error together
+  int exitCode = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 CommandResult RunPack(const std::string& arguments) {
+  const std::string errorPath = testing::TempDir() + "karvento-pack-stderr";
   const std::string command =
-      std::string(KARVENTO_PACK_PROGRAM) + " " + arguments + " 2>&1";
-  CommandResult result{-1, ""};
+      std::string(KARVENTO_PACK_PROGRAM) + " " + arguments + " 2>" + errorPath;
+  CommandResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   char buffer[4096];
-  size_t read;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+  size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
     result.output.append(buffer, read);
+  }
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.errors = ReadAll(errorPath);
   return result;
 }
 
@@ -33,11 +54,96 @@ std::string Golden(const std::string& name) {
   return std::string(KARVENTO_SOURCE_DIR) + "/tests/golden/" + name;
 }
 
-int64_t StepsIn(const std::string& output) {
-  std::smatch match;
-  if (!std::regex_search(output, match, std::regex("steps ([0-9]+)\n")))
-    return -1;
-  return std::stoll(match[1]);
+// The report split into its parts; `wellFormed` false when a line does not
+// follow the format.
+struct Report {
+  bool wellFormed = true;
+  bool noPacking = false;
+  std::vector<Tplace> placements;  // in tray order
+  int64_t steps = -1;
+  std::string seconds;
+};
+
+bool IsSecondsText(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (std::string("0123456789.E-").find(c) == std::string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Report ParseReport(const std::string& output) {
+  Report report;
+  std::istringstream lines(output);
+  std::string line;
+  enum { Pieces, Steps, Seconds, Done } next = Pieces;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word, shiftWord, rowWord, extra;
+    int index = -1, shift = -1, row = -1;
+    if (next == Pieces && line == "no packing" && report.placements.empty()) {
+      report.noPacking = true;
+      next = Steps;
+    } else if (next == Pieces && line.rfind("piece ", 0) == 0) {
+      words >> word >> index >> shiftWord >> shift >> rowWord >> row;
+      report.wellFormed &=
+          !words.fail() && !(words >> extra) &&
+          index == static_cast<int>(report.placements.size()) &&
+          shiftWord == "shift" && rowWord == "row";
+      report.placements.push_back(
+          {static_cast<uint8_t>(shift), static_cast<uint8_t>(row)});
+    } else if (next != Seconds && next != Done &&
+               line.rfind("steps ", 0) == 0) {
+      words >> word >> report.steps;
+      report.wellFormed &= !words.fail() && !(words >> extra);
+      next = Seconds;
+    } else if (next == Seconds && line.rfind("seconds ", 0) == 0) {
+      report.seconds = line.substr(8);
+      report.wellFormed &= IsSecondsText(report.seconds);
+      next = Done;
+    } else {
+      report.wellFormed = false;
+    }
+  }
+  report.wellFormed &= next == Done;
+  return report;
+}
+
+struct Shapes {
+  Tpole board;
+  Tfishki pieces;
+};
+
+Shapes ShapesOf(const std::string& path) {
+  Puzzle puzzle;
+  PuzzleError error;
+  EXPECT_TRUE(ReadPuzzleFile(path, puzzle, error)) << error.message;
+  Shapes shapes{BoardOf(puzzle), PiecesOf(puzzle)};
+  EnumeratePlacements(shapes.board, shapes.pieces);
+  return shapes;
+}
+
+// Every piece at one of its own listed positions, no two sharing a cell.
+void ExpectValidPacking(const Shapes& shapes, const Report& report) {
+  ASSERT_EQ(report.placements.size(), shapes.pieces.size());
+  std::vector<uint32_t> taken(shapes.board.masks.begin(),
+                              shapes.board.masks.end());
+  for (size_t i = 0; i < shapes.pieces.size(); ++i) {
+    const elem& piece = shapes.pieces[i];
+    const Tplace place = report.placements[i];
+    bool listed = false;
+    for (Tplace option : piece.placements) {
+      listed |= option.shift == place.shift && option.row == place.row;
+    }
+    ASSERT_TRUE(listed) << "piece " << i;
+    for (size_t a = 0; a < piece.masks.size(); ++a) {
+      const uint32_t cells = ShiftedRow(piece.masks[a], place.shift);
+      EXPECT_EQ(cells & taken[place.row + a], 0u) << "piece " << i;
+      taken[place.row + a] |= cells;
+    }
+  }
 }
 
 struct GoldenCase {
@@ -46,6 +152,8 @@ struct GoldenCase {
   int exitCode;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.file; }
+
 class GoldenCountTest : public testing::TestWithParam<GoldenCase> {};
 
 // A change to the search that changes one of these counts is a deliberate,
@@ -53,8 +161,11 @@ class GoldenCountTest : public testing::TestWithParam<GoldenCase> {};
 TEST_P(GoldenCountTest, ThePrescribedSearchReproducesItsStepCount) {
   const GoldenCase& c = GetParam();
   const CommandResult result = RunPack("--prescribed-only " + Golden(c.file));
-  EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
-  EXPECT_EQ(StepsIn(result.output), c.steps) << result.output;
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  const Report report = ParseReport(result.output);
+  EXPECT_TRUE(report.wellFormed) << result.output;
+  EXPECT_EQ(report.steps, c.steps);
+  if (c.exitCode == 0) ExpectValidPacking(ShapesOf(Golden(c.file)), report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,44 +177,78 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"generated-9x6-seed4.txt", 108660917, 0},
                     GoldenCase{"holes.txt", 62115327, 0}),
     [](const testing::TestParamInfo<GoldenCase>& info) {
-      return std::regex_replace(info.param.file, std::regex("[^A-Za-z0-9]"),
-                                "_");
+      std::string name = info.param.file;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
     });
 
-TEST(PackCommandTest, PrintsOneLinePerPieceThenStepsAndSeconds) {
-  const CommandResult result = RunPack(Golden("small.txt"));
-  ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_TRUE(std::regex_match(
-      result.output, std::regex("(piece [0-9]+ shift [0-9]+ row [0-9]+\n)+"
-                                "steps 17\nseconds [0-9.E-]+\n")))
-      << result.output;
-  EXPECT_EQ(result.output.find("piece 0 "), 0u);
+TEST(PackCommandTest, PrintsEveryPieceInTrayOrderThenStepsAndSeconds) {
+  const CommandResult result = RunPack(Golden("generated-6x4-seed1.txt"));
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  const Report report = ParseReport(result.output);
+  EXPECT_TRUE(report.wellFormed) << result.output;
+  ExpectValidPacking(ShapesOf(Golden("generated-6x4-seed1.txt")), report);
+}
+
+// Within the budget the prescribed search alone decides: the same packing
+// and count as in the solve run, pass for pass.
+TEST(PackCommandTest, ReportsWhatTheSolveRunsSearchFinds) {
+  const Shapes shapes = ShapesOf(Golden("generated-6x4-seed1.txt"));
+  ASSERT_EQ(SolvePacking(shapes.board, shapes.pieces), PackingOutcome::Found);
+  const Report report =
+      ParseReport(RunPack(Golden("generated-6x4-seed1.txt")).output);
+  ASSERT_EQ(report.placements.size(), searchStack.size());
+  for (size_t i = 0; i < searchStack.size(); ++i) {
+    const Tplace expected = shapes.pieces[i].placements[searchStack[i].current];
+    EXPECT_EQ(report.placements[i].shift, expected.shift) << "piece " << i;
+    EXPECT_EQ(report.placements[i].row, expected.row) << "piece " << i;
+  }
+  EXPECT_EQ(report.steps, stepCount);
 }
 
 TEST(PackCommandTest, SaysNoPackingAndExitsOne) {
   const CommandResult result = RunPack(Golden("no-packing.txt"));
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(std::regex_match(
-      result.output,
-      std::regex("no packing\nsteps [0-9]+\nseconds [0-9.E-]+\n")))
-      << result.output;
+  const Report report = ParseReport(result.output);
+  EXPECT_TRUE(report.wellFormed) << result.output;
+  EXPECT_TRUE(report.noPacking) << result.output;
 }
 
-TEST(PackCommandTest, PastTheBudgetTheCompleteSearchStillFindsAPacking) {
-  // 4763520 steps in the prescribed order; a budget of 1000 passes hands
-  // over to the complete search, whose passes add to the count.
+struct BudgetCase {
+  const char* budget;
+  int64_t passesSpent;  // by the prescribed search before handing over
+};
+
+class PackBudgetTest : public testing::TestWithParam<BudgetCase> {};
+
+// 4763520 steps in the prescribed order; a smaller budget hands over to the
+// complete search, whose passes add to the count.
+TEST_P(PackBudgetTest, PastTheBudgetTheCompleteSearchFindsAPacking) {
+  const std::string file = Golden("generated-8x5-seed2.txt");
   const CommandResult result =
-      RunPack("--budget 1000 " + Golden("generated-8x5-seed2.txt"));
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_GT(StepsIn(result.output), 1001) << result.output;
+      RunPack(std::string("--budget ") + GetParam().budget + " " + file);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  const Report report = ParseReport(result.output);
+  EXPECT_TRUE(report.wellFormed) << result.output;
+  EXPECT_GT(report.steps, 1 + GetParam().passesSpent);
+  ExpectValidPacking(ShapesOf(file), report);
 }
+
+INSTANTIATE_TEST_SUITE_P(Budgets, PackBudgetTest,
+                         testing::Values(BudgetCase{"0", 0},
+                                         BudgetCase{"1000", 1000}));
 
 struct BadInputCase {
   const char* name;
-  std::string fileText;  // empty: no file is written
-  std::string arguments;
-  const char* expected;
+  std::string fileText;   // empty: no file is written
+  std::string arguments;  // FILE stands for the file's path
+  const char* expected;   // part of the complaint
 };
+
+void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
 
 class PackBadInputTest : public testing::TestWithParam<BadInputCase> {};
 
@@ -111,29 +256,38 @@ TEST_P(PackBadInputTest, ExitsTwoAndSaysWhy) {
   const BadInputCase& c = GetParam();
   const std::string path =
       testing::TempDir() + "karvento-pack-" + c.name + ".txt";
+  std::remove(path.c_str());
   if (!c.fileText.empty()) std::ofstream(path) << c.fileText;
-  const std::string arguments =
-      std::regex_replace(c.arguments, std::regex("FILE"), path);
+  std::string arguments = c.arguments;
+  const size_t at = arguments.find("FILE");
+  if (at != std::string::npos) arguments.replace(at, 4, path);
   const CommandResult result = RunPack(arguments);
-  EXPECT_EQ(result.exitCode, 2) << result.output;
-  EXPECT_NE(result.output.find(c.expected), std::string::npos) << result.output;
+  EXPECT_EQ(result.exitCode, 2) << result.errors;
+  EXPECT_EQ(result.output, "");
+  EXPECT_NE(result.errors.find(c.expected), std::string::npos) << result.errors;
 }
+
+const std::string kGood = "board\n...\npiece\nXXX\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackBadInputTest,
-    testing::Values(BadInputCase{"RaggedBoard", "board\n...\n..\npiece\nXXX\n",
-                                 "FILE", ":3:"},
-                    BadInputCase{"UnknownCharacter", "board\n...\npiece\nX?X\n",
-                                 "FILE", ":4:"},
-                    BadInputCase{"MissingFile", "", "FILE",
-                                 "karvento-pack-MissingFile"},
-                    BadInputCase{"NoFile", "", "", "no puzzle file"},
-                    BadInputCase{"BadBudget", "board\n...\npiece\nXXX\n",
-                                 "--budget x FILE", "--budget"},
-                    BadInputCase{"UnknownOption", "board\n...\npiece\nXXX\n",
-                                 "--fast FILE", "unknown option --fast"}),
+    testing::Values(
+        BadInputCase{"RaggedBoard", "board\n...\n..\npiece\nXXX\n", "FILE",
+                     ":3:"},
+        BadInputCase{"UnknownCharacter", "board\n...\npiece\nX?X\n", "FILE",
+                     ":4:"},
+        BadInputCase{"MissingFile", "", "FILE", "karvento-pack-MissingFile"},
+        BadInputCase{"NoFile", "", "", "no puzzle file"},
+        BadInputCase{"TwoFiles", kGood, "FILE FILE", "one puzzle file only"},
+        BadInputCase{"BudgetNotANumber", kGood, "--budget x FILE", "--budget"},
+        BadInputCase{"NegativeBudget", kGood, "--budget -5 FILE", "--budget"},
+        BadInputCase{"BudgetWithoutNumber", kGood, "FILE --budget", "--budget"},
+        BadInputCase{"BudgetAndPrescribedOnly", kGood,
+                     "--prescribed-only --budget 5 FILE", "no budget"},
+        BadInputCase{"UnknownOption", kGood, "--fast FILE",
+                     "unknown option --fast"}),
     [](const testing::TestParamInfo<BadInputCase>& info) {
-      return info.param.name;
+      return std::string(info.param.name);
     });
 
 }  // namespace
