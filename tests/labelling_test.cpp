@@ -80,6 +80,19 @@ TEST(LabelColourRegions, MatchesEachChannelExactlyInItsByte) {
   EXPECT_EQ(regionTable[1].pixels[0], (PixelPosition{2, 2}));
 }
 
+// A lone pixel of a colour of three different bytes on a dark screen, at
+// every column of a row wider than the groups compared at once.
+TEST(LabelColourRegions, LonePixelIsFoundAtAnyColumn) {
+  for (int32_t x = 0; x < 70; ++x) {
+    ScreenFrame frame = DarkFrame(70, 3);
+    SetPixel(frame, x, 1, 10, 20, 30);
+    regionTable.clear();
+    LabelColourRegions(10, 20, 30, frame);
+    ASSERT_EQ(regionTable.size(), 2u) << x;
+    EXPECT_EQ(regionTable[1].pixels, (PixelList{{x, 1}})) << x;
+  }
+}
+
 class FilledSquare : public testing::TestWithParam<int32_t> {};
 
 TEST_P(FilledSquare, IsOneRegionWithItsRingAsBorderAndRunsInLabellingOrder) {
