@@ -38,7 +38,7 @@ namespace {
 constexpr size_t kSlabBytes = size_t{1} << 20;
 constexpr size_t kSlabHeader = 64;
 constexpr size_t kSmallBlockMax = size_t{1} << 16;  // exclusive
-constexpr int kSpareSlabsMax = 64;
+constexpr int kSpareSlabsMax = 16;
 constexpr size_t kKeptBytesMax = size_t{1} << 26;
 constexpr int kSizeClasses = 64;
 constexpr int kKeptPerClass = 16;
@@ -720,8 +720,9 @@ void LabelColourRegions(uint8_t red, uint8_t green, uint8_t blue,
   const int32_t height = std::max(frame.height, 0);
   LabelWork work;
   // About one run in 64 pixels on a busy screen: room to start with.
-  work.pieces.reserve(std::max<size_t>(
-      1024, static_cast<size_t>(width) * static_cast<size_t>(height) / 64));
+  work.pieces.reserve(std::clamp<size_t>(
+      static_cast<size_t>(width) * static_cast<size_t>(height) / 64, 1024,
+      size_t{1} << 18));
   Append(work.regions, {0, 0, 0, kNone, 0, 0});
   regionTable.assign(1, item{});
   if (width == 0) return;
