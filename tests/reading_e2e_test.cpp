@@ -155,32 +155,36 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
   EXPECT_EQ(PlacedCount(*model), 0);
 }
 
-GeneratorSettings Generated(int width, int height, uint64_t seed,
-                            double blocked = 0.0) {
-  GeneratorSettings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.seed = seed;
-  settings.blockedFraction = blocked;
-  return settings;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, ReadingEndToEndTest,
     testing::Values(
-        ReadCase{"Small", 1920, 1080, 40, 36, Generated(5, 4, 1), nullptr, 1},
-        ReadCase{"WithHoles", 1920, 1080, 40, 36, Generated(10, 6, 2, 0.15),
-                 nullptr, 1},
-        ReadCase{"TwoScreens", 1920, 1080, 40, 36, Generated(14, 9, 3), nullptr,
-                 2},
-        ReadCase{"SmallScreen", 1280, 1024, 40, 36, Generated(8, 7, 4, 0.1),
-                 nullptr, 1},
+        ReadCase{"Small", 1920, 1080, 40, 36,
+                 GeneratorSettings{.width = 5, .height = 4, .seed = 1}, nullptr,
+                 1},
+        ReadCase{
+            "WithHoles", 1920, 1080, 40, 36,
+            GeneratorSettings{
+                .width = 10, .height = 6, .seed = 2, .blockedFraction = 0.15},
+            nullptr, 1},
+        ReadCase{"TwoScreens", 1920, 1080, 40, 36,
+                 GeneratorSettings{.width = 14, .height = 9, .seed = 3},
+                 nullptr, 2},
+        ReadCase{
+            "SmallScreen", 1280, 1024, 40, 36,
+            GeneratorSettings{
+                .width = 8, .height = 7, .seed = 4, .blockedFraction = 0.1},
+            nullptr, 1},
         ReadCase{"LargestBoardSmallPitch", 1920, 1080, 24, 21,
-                 Generated(32, 20, 5), nullptr, 5},
-        ReadCase{"NonSquareCells", 1920, 1080, 30, 25, Generated(12, 8, 6),
+                 GeneratorSettings{.width = 32, .height = 20, .seed = 5},
+                 nullptr, 5},
+        ReadCase{"NonSquareCells", 1920, 1080, 30, 25,
+                 GeneratorSettings{.width = 12, .height = 8, .seed = 6},
                  nullptr, 1},
-        ReadCase{"FourK", 3840, 2160, 40, 36, Generated(20, 12, 7, 0.05),
-                 nullptr, 1},
+        ReadCase{
+            "FourK", 3840, 2160, 40, 36,
+            GeneratorSettings{
+                .width = 20, .height = 12, .seed = 7, .blockedFraction = 0.05},
+            nullptr, 1},
         ReadCase{"ShippedWideTray", 1920, 1080, 40, 36, {}, "wide-tray.txt", 3},
         ReadCase{"ShippedHoles", 1920, 1080, 40, 36, {}, "holes.txt", 1}),
     [](const testing::TestParamInfo<ReadCase>& info) {
@@ -189,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
   // A small screen keeps the 64 screens of dragging short.
-  const Puzzle puzzle = GeneratePuzzle(Generated(4, 3, 11));
+  const Puzzle puzzle =
+      GeneratePuzzle(GeneratorSettings{.width = 4, .height = 3, .seed = 11});
   PracticeSettings settings;
   settings.pitch = 20;
   settings.cell = 16;
@@ -214,7 +219,8 @@ TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
 }
 
 TEST(ReadingEndToEndFailureTest, NoWhiteBandInColumnTenIsNoTray) {
-  const Puzzle puzzle = GeneratePuzzle(Generated(6, 4, 12));
+  const Puzzle puzzle =
+      GeneratePuzzle(GeneratorSettings{.width = 6, .height = 4, .seed = 12});
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(1920, 1080, puzzle, PracticeSettings{});
   auto releases = std::make_shared<int32_t>(0);
@@ -232,7 +238,8 @@ TEST(ReadingEndToEndFailureTest, NoWhiteBandInColumnTenIsNoTray) {
 }
 
 TEST(ReadingEndToEndFailureTest, NoBoardMovesNothing) {
-  const Puzzle puzzle = GeneratePuzzle(Generated(6, 4, 13));
+  const Puzzle puzzle =
+      GeneratePuzzle(GeneratorSettings{.width = 6, .height = 4, .seed = 13});
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(1920, 1080, puzzle, PracticeSettings{});
   auto releases = std::make_shared<int32_t>(0);

@@ -79,24 +79,23 @@ TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
-GeneratorSettings Settings(int width, int height, uint64_t seed,
-                           double blocked = 0.0, int spare = 0) {
-  GeneratorSettings settings;
-  settings.width = width;
-  settings.height = height;
-  settings.seed = seed;
-  settings.blockedFraction = blocked;
-  settings.spareCells = spare;
-  return settings;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, SolveGeneratedTest,
-    testing::Values(GeneratedCase{"Small", Settings(6, 4, 1)},
-                    GeneratedCase{"OneScreen", Settings(10, 5, 2)},
-                    GeneratedCase{"SeveralScreens", Settings(14, 7, 3)},
-                    GeneratedCase{"WithHoles", Settings(12, 6, 5, 0.15)},
-                    GeneratedCase{"SpareCells", Settings(9, 5, 6, 0.0, 3)}),
+    testing::Values(
+        GeneratedCase{"Small",
+                      GeneratorSettings{.width = 6, .height = 4, .seed = 1}},
+        GeneratedCase{"OneScreen",
+                      GeneratorSettings{.width = 10, .height = 5, .seed = 2}},
+        GeneratedCase{"SeveralScreens",
+                      GeneratorSettings{.width = 14, .height = 7, .seed = 3}},
+        GeneratedCase{
+            "WithHoles",
+            GeneratorSettings{
+                .width = 12, .height = 6, .seed = 5, .blockedFraction = 0.15}},
+        GeneratedCase{
+            "SpareCells",
+            GeneratorSettings{
+                .width = 9, .height = 5, .seed = 6, .spareCells = 3}}),
     [](const testing::TestParamInfo<GeneratedCase>& info) {
       return info.param.name;
     });
@@ -119,7 +118,8 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
 }
 
 TEST_F(SolveRunTest, TheTitleChangesOnlyAfterTheLastRelease) {
-  const Puzzle puzzle = GeneratePuzzle(Settings(5, 3, 9));
+  const Puzzle puzzle =
+      GeneratePuzzle(GeneratorSettings{.width = 5, .height = 3, .seed = 9});
   model_ = AttachPracticeToSim(puzzle);
   std::string titleAtLastRelease;
   sim::Application watcher;
@@ -154,7 +154,8 @@ TEST_F(SolveRunTest, TheTitleChangesOnlyAfterTheLastRelease) {
 }
 
 TEST_F(SolveRunTest, WaitsForTheUserToLetGoOfCtrlAndAltBeforeAnyPress) {
-  const Puzzle puzzle = GeneratePuzzle(Settings(5, 3, 11));
+  const Puzzle puzzle =
+      GeneratePuzzle(GeneratorSettings{.width = 5, .height = 3, .seed = 11});
   sim::HoldModifiersUntil(300000);  // released 0.3 s after the hot key
   SolveOnScreen(puzzle);
   ASSERT_FALSE(sim::InputLog().empty());
