@@ -286,27 +286,19 @@ inline bool AnyByteMatches(const uint8_t*, const ColourPattern&) {
 }
 #endif
 
-// The number of pixel bits set, without a population count instruction
-// (plain x86-64 lacks one): neighbouring bits are added into 6-bit fields,
-// and one multiplication sums all fields into the one at bit 42.
-inline int32_t CountPixelBits(uint64_t bits) {
-  const uint64_t pairs = (bits + (bits >> 3)) & 0x1C71C71C71C7ULL;
-  return static_cast<int32_t>(((pairs * 0x41041041041ULL) >> 42) & 63);
-}
-
 // Writes the columns of the set pixel bits, lowest first, from `out`;
 // returns how many. Four are written whatever the count (the caller leaves
-// room), which saves a branch per edge where edges are few.
+// room), which saves a branch per edge where edges are few; the count comes
+// without a population count instruction, which plain x86-64 lacks.
 inline int32_t WriteColumns(uint64_t bits, int32_t group, int32_t* out) {
-  const int32_t count = CountPixelBits(bits);
+  int32_t count = 0;
   for (int i = 0; i < 4; ++i) {
     out[i] = group + std::countr_zero(bits) / 3;
+    count += bits != 0;
     bits &= bits - 1;
   }
-  for (int i = 4; i < count; ++i) {
-    out[i] = group + std::countr_zero(bits) / 3;
-    bits &= bits - 1;
-  }
+  for (; bits != 0; bits &= bits - 1)
+    out[count++] = group + std::countr_zero(bits) / 3;
   return count;
 }
 
