@@ -258,7 +258,8 @@ void SetWindowTitle(Handle window, const std::string& title) {
   const auto id = static_cast<Window>(window);
   XStoreName(display, id, title.c_str());
   SetUtf8Property(display, id, "_NET_WM_NAME", title);
-  XFlush(display);
+  // Synchronous, so whoever reads the title after this returns sees it.
+  XSync(display, False);
 }
 
 }  // namespace desktop
