@@ -2,6 +2,7 @@
 // step counts of the prescribed search, which every build must reproduce.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -33,7 +34,9 @@ std::string ReadAll(const std::string& path) {
 }
 
 CommandResult RunPack(const std::string& arguments) {
-  const std::string errorPath = testing::TempDir() + "karvento-pack-stderr";
+  // One file per test process: ctest runs the cases side by side.
+  const std::string errorPath =
+      testing::TempDir() + "karvento-pack-stderr-" + std::to_string(getpid());
   const std::string command =
       std::string(KARVENTO_PACK_PROGRAM) + " " + arguments + " 2>" + errorPath;
   CommandResult result;
