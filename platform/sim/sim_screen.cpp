@@ -22,14 +22,18 @@ void RenderIfChanged(sim::detail::State& state) {
 // [tx0, tx1) turns black.
 void CopyRow(const sim::detail::State& state, uint8_t* row, int64_t tx0,
              int64_t tx1, int64_t sxOffset, int64_t sy) {
-  std::memset(row + 3 * tx0, 0, static_cast<size_t>(3 * (tx1 - tx0)));
-  if (sy < 0 || sy >= state.height) return;
-  const int64_t from = std::max(tx0, -sxOffset);
-  const int64_t to = std::min(tx1, int64_t{state.width} - sxOffset);
-  if (to <= from) return;
-  std::memcpy(row + 3 * from,
-              state.rows[static_cast<size_t>(sy)] + 3 * (from + sxOffset),
-              static_cast<size_t>(3 * (to - from)));
+  int64_t from = tx1;  // [from, to) comes from the screen, the rest is black
+  int64_t to = tx1;
+  if (sy >= 0 && sy < state.height) {
+    from = std::clamp(-sxOffset, tx0, tx1);
+    to = std::clamp(int64_t{state.width} - sxOffset, from, tx1);
+  }
+  std::memset(row + 3 * tx0, 0, static_cast<size_t>(3 * (from - tx0)));
+  if (to > from)
+    std::memcpy(row + 3 * from,
+                state.rows[static_cast<size_t>(sy)] + 3 * (from + sxOffset),
+                static_cast<size_t>(3 * (to - from)));
+  std::memset(row + 3 * to, 0, static_cast<size_t>(3 * (tx1 - to)));
 }
 
 }  // namespace
