@@ -19,75 +19,11 @@
 #include "practice/puzzle.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-void PrintTo(PackingOutcome outcome, std::ostream* out) {
-  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits"};
-  *out << kNames[static_cast<int>(outcome)];
-}
+#include "tests/solver_test_support.h"
 
 namespace {
 
-struct Problem {
-  Tpole board;
-  Tfishki pieces;
-};
-
-// '#' a cell that is not free, anything else a free cell.
-Tpole BoardFrom(const std::vector<std::string>& rows) {
-  Tpole board;
-  board.rows = static_cast<uint8_t>(rows.size());
-  board.cols = static_cast<uint8_t>(rows.empty() ? 0 : rows[0].size());
-  for (const std::string& row : rows) {
-    uint32_t mask = 0;
-    for (char cell : row) mask = (mask << 1) | (cell == '#' ? 1u : 0u);
-    board.masks.push_back(static_cast<int32_t>(mask));
-  }
-  return board;
-}
-
-// 'X' a cell of the piece, '.' none; rows and columns kept as written.
-elem PieceFrom(const std::vector<std::string>& rows) {
-  elem piece;
-  piece.rows = static_cast<uint8_t>(rows.size());
-  piece.cols = static_cast<uint8_t>(rows[0].size());
-  for (const std::string& row : rows) {
-    uint32_t mask = 0;
-    for (char cell : row) mask = (mask << 1) | (cell == 'X' ? 1u : 0u);
-    piece.masks.push_back(static_cast<int32_t>(mask));
-  }
-  return piece;
-}
-
-// A solved layout: one letter per piece, '#' not free, '.' a spare cell.
-// The pieces are cut out of it in the order of `order`.
-Problem ProblemFromLayout(const std::vector<std::string>& layout,
-                          const std::string& order) {
-  Problem problem;
-  problem.board = BoardFrom(layout);
-  for (char letter : order) {
-    int top = 255, bottom = -1, left = 255, right = -1;
-    for (int r = 0; r < static_cast<int>(layout.size()); ++r) {
-      for (int c = 0; c < static_cast<int>(layout[r].size()); ++c) {
-        if (layout[r][c] != letter) continue;
-        top = std::min(top, r);
-        bottom = std::max(bottom, r);
-        left = std::min(left, c);
-        right = std::max(right, c);
-      }
-    }
-    std::vector<std::string> rows;
-    for (int r = top; r <= bottom; ++r) {
-      std::string row;
-      for (int c = left; c <= right; ++c) {
-        row += layout[r][c] == letter ? 'X' : '.';
-      }
-      rows.push_back(row);
-    }
-    problem.pieces.push_back(PieceFrom(rows));
-  }
-  EnumeratePlacements(problem.board, problem.pieces);
-  return problem;
-}
+using Problem = ShapePuzzle;
 
 Problem Enumerated(Tpole board, Tfishki pieces) {
   EnumeratePlacements(board, pieces);
@@ -108,29 +44,6 @@ void PrepareStack(const Problem& problem) {
 PackingOutcome Solve(const Problem& problem) {
   PrepareStack(problem);
   return CompleteSearch(problem.board, problem.pieces);
-}
-
-// Every level indexes its own piece's list, and no two pieces (nor a piece
-// and a cell that is not free) share a cell.
-void ExpectValidPacking(const Problem& problem) {
-  ASSERT_EQ(searchStack.size(), problem.pieces.size());
-  std::vector<uint32_t> taken(problem.board.masks.begin(),
-                              problem.board.masks.end());
-  const uint32_t outside = problem.board.cols >= 32
-                               ? 0u
-                               : ~((uint32_t{1} << problem.board.cols) - 1);
-  for (size_t i = 0; i < problem.pieces.size(); ++i) {
-    const elem& piece = problem.pieces[i];
-    ASSERT_LT(searchStack[i].current, piece.placements.size()) << "piece " << i;
-    EXPECT_EQ(searchStack[i].last, piece.placements.size() - 1);
-    const Tplace place = piece.placements[searchStack[i].current];
-    for (size_t a = 0; a < piece.masks.size(); ++a) {
-      const uint32_t cells = ShiftedRow(piece.masks[a], place.shift);
-      EXPECT_EQ(cells & (taken[place.row + a] | outside), 0u)
-          << "piece " << i << " overlaps in board row " << place.row + a;
-      taken[place.row + a] |= cells;
-    }
-  }
 }
 
 class CompleteSearchTest : public testing::Test {
@@ -154,7 +67,7 @@ class SolvableLayoutTest : public CompleteSearchTest,
 
 TEST_P(SolvableLayoutTest, FindsAValidPacking) {
   const Problem problem =
-      ProblemFromLayout(GetParam().layout, GetParam().order);
+      ShapePuzzleFromLayout(GetParam().layout, GetParam().order);
   ASSERT_EQ(Solve(problem), PackingOutcome::Found);
   ExpectValidPacking(problem);
   EXPECT_GT(stepCount, 1);
@@ -264,7 +177,7 @@ TEST_F(CompleteSearchTest, IndexesEachPiecesOwnListWhateverItsPadding) {
 }
 
 TEST_F(CompleteSearchTest, AddsItsPassesToStepCountAndRepeatsThem) {
-  const Problem problem = ProblemFromLayout(
+  const Problem problem = ShapePuzzleFromLayout(
       {"AABBCC", "ADBBCE", "ADDFEE", "GGDFFE", "GGHHHE"}, "HGFEDCBA");
   PrepareStack(problem);
   stepCount = 1000;

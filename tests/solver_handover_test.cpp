@@ -11,81 +11,11 @@
 
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-// Outcomes by name in failure messages (found by argument lookup, so here
-// beside the enumerations' own namespace).
-void PrintTo(PackingOutcome outcome, std::ostream* out) {
-  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits"};
-  *out << kNames[static_cast<int>(outcome)];
-}
-void PrintTo(PrescribedStop stop, std::ostream* out) {
-  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits",
-                                    "BudgetSpent"};
-  *out << kNames[static_cast<int>(stop)];
-}
+#include "tests/solver_test_support.h"
 
 namespace {
 
-struct Puzzle {
-  Tpole board;
-  Tfishki pieces;
-};
-
-// One letter per piece, '#' a cell that is not free, '.' a free cell left
-// over; `order` lists the letters in tray order.
-Puzzle PuzzleFromLayout(const std::vector<std::string>& layout,
-                        const std::string& order) {
-  Puzzle puzzle;
-  puzzle.board.rows = static_cast<uint8_t>(layout.size());
-  puzzle.board.cols = static_cast<uint8_t>(layout[0].size());
-  for (const std::string& row : layout) {
-    uint32_t mask = 0;
-    for (char cell : row) mask = (mask << 1) | (cell == '#' ? 1u : 0u);
-    puzzle.board.masks.push_back(static_cast<int32_t>(mask));
-  }
-  for (char letter : order) {
-    int top = 255, bottom = -1, left = 255, right = -1;
-    for (int r = 0; r < static_cast<int>(layout.size()); ++r) {
-      for (int c = 0; c < static_cast<int>(layout[r].size()); ++c) {
-        if (layout[r][c] != letter) continue;
-        top = std::min(top, r);
-        bottom = std::max(bottom, r);
-        left = std::min(left, c);
-        right = std::max(right, c);
-      }
-    }
-    elem piece;
-    piece.rows = static_cast<uint8_t>(bottom - top + 1);
-    piece.cols = static_cast<uint8_t>(right - left + 1);
-    for (int r = top; r <= bottom; ++r) {
-      uint32_t mask = 0;
-      for (int c = left; c <= right; ++c) {
-        mask = (mask << 1) | (layout[r][c] == letter ? 1u : 0u);
-      }
-      piece.masks.push_back(static_cast<int32_t>(mask));
-    }
-    puzzle.pieces.push_back(piece);
-  }
-  EnumeratePlacements(puzzle.board, puzzle.pieces);
-  return puzzle;
-}
-
-void ExpectValidPacking(const Puzzle& puzzle) {
-  ASSERT_EQ(searchStack.size(), puzzle.pieces.size());
-  std::vector<uint32_t> taken(puzzle.board.masks.begin(),
-                              puzzle.board.masks.end());
-  for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
-    const elem& piece = puzzle.pieces[i];
-    ASSERT_LT(searchStack[i].current, piece.placements.size()) << "piece " << i;
-    const Tplace place = piece.placements[searchStack[i].current];
-    for (size_t a = 0; a < piece.masks.size(); ++a) {
-      const uint32_t cells = ShiftedRow(piece.masks[a], place.shift);
-      EXPECT_EQ(cells & taken[place.row + a], 0u)
-          << "piece " << i << " overlaps in board row " << place.row + a;
-      taken[place.row + a] |= cells;
-    }
-  }
-}
+using Puzzle = ShapePuzzle;
 
 struct HandoverCase {
   const char* name;
@@ -104,7 +34,7 @@ class HandoverTest : public testing::TestWithParam<HandoverCase> {
 
 TEST_P(HandoverTest, FindsAValidPackingPastTheBudget) {
   const HandoverCase& c = GetParam();
-  const Puzzle puzzle = PuzzleFromLayout(c.layout, c.order);
+  const Puzzle puzzle = ShapePuzzleFromLayout(c.layout, c.order);
   // The prescribed search alone needs more passes than the budget.
   ASSERT_EQ(RunPrescribedSearch(puzzle.board, puzzle.pieces, c.budget),
             PrescribedStop::BudgetSpent);
@@ -168,11 +98,11 @@ class UnsolvableHandoverTest : public testing::TestWithParam<UnsolvableCase> {
 
 Tpole BoardFrom(const std::vector<std::string>& rows) {
   std::vector<std::string> layout = rows;
-  return PuzzleFromLayout(layout, "").board;
+  return ShapePuzzleFromLayout(layout, "").board;
 }
 
 elem PieceFrom(const std::vector<std::string>& rows) {
-  return PuzzleFromLayout(rows, "X").pieces[0];
+  return ShapePuzzleFromLayout(rows, "X").pieces[0];
 }
 
 void PrintTo(const UnsolvableCase& c, std::ostream* out) { *out << c.name; }

@@ -7,48 +7,11 @@
 
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-// Outcomes by name in failure messages (found by argument lookup, so here
-// beside the enumerations' own namespace).
-void PrintTo(PackingOutcome outcome, std::ostream* out) {
-  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits"};
-  *out << kNames[static_cast<int>(outcome)];
-}
-void PrintTo(PrescribedStop stop, std::ostream* out) {
-  constexpr const char* kNames[] = {"Found", "NoPacking", "OutOfLimits",
-                                    "BudgetSpent"};
-  *out << kNames[static_cast<int>(stop)];
-}
+#include "tests/solver_test_support.h"
 
 namespace {
 
 using Placements = std::vector<std::pair<int, int>>;  // (shift, row)
-
-// '#' a cell that is not free, '.' a free cell; column 0 is the left.
-Tpole BoardFrom(const std::vector<std::string>& rows) {
-  Tpole result;
-  result.rows = static_cast<uint8_t>(rows.size());
-  result.cols = static_cast<uint8_t>(rows.empty() ? 0 : rows[0].size());
-  for (const std::string& row : rows) {
-    uint32_t mask = 0;
-    for (char cell : row) mask = (mask << 1) | (cell == '#' ? 1u : 0u);
-    result.masks.push_back(static_cast<int32_t>(mask));
-  }
-  return result;
-}
-
-// 'X' a cell of the piece, '.' none.
-elem PieceFrom(const std::vector<std::string>& rows) {
-  elem result;
-  result.rows = static_cast<uint8_t>(rows.size());
-  result.cols = static_cast<uint8_t>(rows.empty() ? 0 : rows[0].size());
-  for (const std::string& row : rows) {
-    uint32_t mask = 0;
-    for (char cell : row) mask = (mask << 1) | (cell == 'X' ? 1u : 0u);
-    result.masks.push_back(static_cast<int32_t>(mask));
-  }
-  return result;
-}
 
 Placements ListOf(const elem& piece) {
   Placements result;
@@ -71,26 +34,6 @@ std::vector<int32_t> PoleOf(size_t level) {
 Tfishki Enumerated(const Tpole& board, Tfishki shapes) {
   EnumeratePlacements(board, shapes);
   return shapes;
-}
-
-// Every level names a listed placement, and no two pieces (nor a piece and
-// a cell that is not free) share a cell.
-void ExpectValidPacking(const Tpole& board, const Tfishki& shapes) {
-  ASSERT_EQ(searchStack.size(), shapes.size());
-  std::vector<uint32_t> taken(board.masks.begin(), board.masks.end());
-  for (size_t i = 0; i < shapes.size(); ++i) {
-    const elem& piece = shapes[i];
-    ASSERT_LT(searchStack[i].current, piece.placements.size()) << "piece " << i;
-    const Tplace place = piece.placements[searchStack[i].current];
-    ASSERT_LE(place.row + piece.rows, board.rows);
-    ASSERT_LE(place.shift + piece.cols, board.cols);
-    for (size_t a = 0; a < piece.masks.size(); ++a) {
-      const uint32_t cells = ShiftedRow(piece.masks[a], place.shift);
-      EXPECT_EQ(cells & taken[place.row + a], 0u)
-          << "piece " << i << " overlaps in board row " << place.row + a;
-      taken[place.row + a] |= cells;
-    }
-  }
 }
 
 const std::vector<std::string> kSingle = {"X"};
