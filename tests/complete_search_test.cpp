@@ -12,13 +12,17 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "practice/generator.h"
 #include "practice/puzzle.h"
+#include "solver/counting_search.h"
 #include "solver/search.h"
+#include "solver/shape_classes.h"
 #include "solver/shapes.h"
+#include "solver/sweep_search.h"
 #include "tests/solver_test_support.h"
 
 namespace {
@@ -231,6 +235,169 @@ Problem RandomProblem(std::mt19937& random) {
     }
   }
   return Enumerated(BoardFrom(board), pieces);
+}
+
+// Each of the three searches on its own, to the end.
+enum class Searcher { Sweep, CountingOnFront, CountingOnWholeBoard };
+
+void PrintTo(Searcher searcher, std::ostream* out) {
+  constexpr const char* kNames[] = {"Sweep", "CountingOnFront",
+                                    "CountingOnWholeBoard"};
+  *out << kNames[static_cast<int>(searcher)];
+}
+
+// Found with the packing in searchStack, or NoPacking.
+PackingOutcome SolveWith(Searcher searcher, const Problem& problem,
+                         int64_t run) {
+  PrepareStack(problem);
+  int64_t cells = 0;
+  for (const elem& piece : problem.pieces) cells += CellCount(piece);
+  if (cells > FreeCellCount(problem.board)) return PackingOutcome::NoPacking;
+  const std::vector<uint32_t> taken = TakenCells(problem.board);
+  const std::vector<ShapeClass> classes = GroupPieces(problem.pieces, taken);
+  std::vector<PlacedCopy> packing;
+  RunEnd end = RunEnd::OutOfWork;
+  if (searcher == Searcher::Sweep) {
+    SweepSearch sweep;
+    SetUpSweepSearch(sweep, classes, taken, problem.board.cols,
+                     problem.pieces.size());
+    OrderClasses(classes, run, sweep.classOrder);
+    while (end == RunEnd::OutOfWork) end = ContinueSweepSearch(sweep, 1000);
+    if (end == RunEnd::Found) packing = SweepPacking(sweep);
+  } else {
+    CountingSearch counting;
+    SetUpCountingSearch(counting, classes, taken,
+                        problem.board.rows <= problem.board.cols,
+                        problem.pieces.size());
+    counting.wholeBoard = searcher == Searcher::CountingOnWholeBoard;
+    OrderClasses(classes, run, counting.classOrder);
+    while (end == RunEnd::OutOfWork) {
+      end = ContinueCountingSearch(counting, 1000);
+    }
+    if (end == RunEnd::Found) packing = CountingPacking(counting);
+  }
+  if (end != RunEnd::Found) return PackingOutcome::NoPacking;
+  std::vector<size_t> handedOut(classes.size(), 0);
+  for (const PlacedCopy& copy : packing) {
+    const ShapeClass& klass = classes[copy.klass];
+    const int piece = klass.members[handedOut[copy.klass]++];
+    searchStack[piece].current = static_cast<uint16_t>(PlacementIndex(
+        problem.pieces[piece], klass.shape, copy.row, copy.shift));
+  }
+  for (size_t k = 0; k < classes.size(); ++k) {
+    EXPECT_EQ(handedOut[k], classes[k].members.size()) << "class " << k;
+  }
+  return PackingOutcome::Found;
+}
+
+class EachSearchTest : public CompleteSearchTest,
+                       public testing::WithParamInterface<Searcher> {};
+
+// Paused and resumed every 1000 units of work, from several orders of the
+// shapes; the prescribed search decides what is right.
+TEST_P(EachSearchTest, AgreesWithTheExhaustivePrescribedSearch) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 150; ++round) {
+    const Problem problem = RandomProblem(random);
+    const bool packable =
+        RunPrescribedSearch(problem.board, problem.pieces, kUnlimitedPasses) ==
+        PrescribedStop::Found;
+    for (int64_t run : {0, 1, 2}) {
+      const PackingOutcome outcome = SolveWith(GetParam(), problem, run);
+      ASSERT_EQ(outcome,
+                packable ? PackingOutcome::Found : PackingOutcome::NoPacking)
+          << "round " << round << " run " << run;
+      if (packable) ExpectValidPacking(problem);
+    }
+  }
+}
+
+TEST_P(EachSearchTest, SolvesLayoutsWithHolesSpareCellsAndRepeatedShapes) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> layouts =
+      {{{"AAB#C", "ADBBC", "DDD.C", "EEEE#"}, "EDCBA"},
+       {{"AABB", "CCDD", "EEFF", "GGHH"}, "ABCDEFGH"},
+       {{"AABBCC", "ADBBCE", "ADDFEE", "GGDFFE", "GGHHHF"}, "HGFEDCBA"},
+       {{"AB", "AB", "AB", "CB", "CD", "CD", "EE", "FF", "FG", "FG", "HG",
+         "HH"},
+        "ABCDEFGH"}};
+  for (const auto& [layout, order] : layouts) {
+    const Problem problem = ShapePuzzleFromLayout(layout, order);
+    ASSERT_EQ(SolveWith(GetParam(), problem, 0), PackingOutcome::Found)
+        << layout[0];
+    ExpectValidPacking(problem);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Searchers, EachSearchTest,
+                         testing::Values(Searcher::Sweep,
+                                         Searcher::CountingOnFront,
+                                         Searcher::CountingOnWholeBoard),
+                         [](const testing::TestParamInfo<Searcher>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
+
+TEST(ShapeClassesTest, GroupsIdenticalPiecesInTrayOrder) {
+  const Problem problem =
+      Enumerated(BoardFrom({"....", "...."}),
+                 {PieceFrom({"XX"}), PieceFrom({"X", "X"}), PieceFrom({"XX"}),
+                  PieceFrom({"XX.", "..."}), PieceFrom({"X", "X"})});
+  const std::vector<ShapeClass> classes =
+      GroupPieces(problem.pieces, TakenCells(problem.board));
+  ASSERT_EQ(classes.size(), 3u);  // padding makes another list, another class
+  EXPECT_EQ(classes[0].members, (std::vector<int>{0, 2}));
+  EXPECT_EQ(classes[1].members, (std::vector<int>{1, 4}));
+  EXPECT_EQ(classes[2].members, (std::vector<int>{3}));
+}
+
+TEST(ShapeClassesTest, TellsShapesInPartsFromWholeOnes) {
+  const struct {
+    std::vector<std::string> rows;
+    bool connected;
+  } cases[] = {
+      {{"X"}, true},
+      {{"XX", ".X", ".X"}, true},
+      {{"X.X", "XXX"}, true},
+      {{"X.", ".X"}, false},  // touching at a corner only
+      {{"X.X"}, false},
+      {{"XX.", ".XX", "..X"}, true},
+      {{"XX.", "..X", "XXX"}, false},
+      {{"XXX", "...", "XXX"}, false},
+  };
+  for (const auto& c : cases) {
+    const Problem problem =
+        Enumerated(BoardFrom({"...", "...", "..."}), {PieceFrom(c.rows)});
+    const std::vector<ShapeClass> classes =
+        GroupPieces(problem.pieces, TakenCells(problem.board));
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(ShapeIsConnected(classes[0].shape), c.connected) << c.rows[0];
+  }
+}
+
+TEST(ShapeClassesTest, OrdersLargerShapesFirstAndShufflesOnlyEqualAreas) {
+  const Problem problem =
+      Enumerated(BoardFrom({"......", "......", "......"}),
+                 {PieceFrom({"X"}), PieceFrom({"XXX"}), PieceFrom({"XX"}),
+                  PieceFrom({"X", "X", "X"}), PieceFrom({"XX", "X."}),
+                  PieceFrom({"X", "X"})});
+  const std::vector<ShapeClass> classes =
+      GroupPieces(problem.pieces, TakenCells(problem.board));
+  std::vector<int> order;
+  OrderClasses(classes, 0, order);
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 4, 2, 5, 0}));
+  bool shuffled = false;
+  for (int64_t run = 1; run <= 8; ++run) {
+    std::vector<int> again;
+    OrderClasses(classes, run, order);
+    OrderClasses(classes, run, again);
+    EXPECT_EQ(order, again) << "run " << run;
+    for (size_t i = 1; i < order.size(); ++i) {
+      EXPECT_GE(classes[order[i - 1]].shape.area, classes[order[i]].shape.area);
+    }
+    shuffled |= order != std::vector<int>{1, 3, 4, 2, 5, 0};
+  }
+  EXPECT_TRUE(shuffled);
 }
 
 TEST_F(CompleteSearchTest, AgreesWithTheExhaustivePrescribedSearch) {

@@ -1,0 +1,82 @@
+// Pieces as the complete search sees them: reduced to their cells and
+// grouped into classes of interchangeable pieces, those with the same cells
+// at the same board positions. Placing a class instead of a piece means no
+// arrangement is ever tried twice under other names.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/shapes.h"
+
+constexpr int kMaskBits = 32;
+
+// Bits set in a mask. std::popcount becomes a library call on the baseline
+// instruction set, and this runs in the innermost loops.
+inline int MaskBitCount(uint32_t bits) {
+  bits = bits - ((bits >> 1) & 0x55555555u);
+  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+  bits = (bits + (bits >> 4)) & 0x0f0f0f0fu;
+  return static_cast<int>((bits * 0x01010101u) >> 24);
+}
+
+// The highest set bit of a mask that is not 0.
+inline int MaskHighestBit(uint32_t bits) {
+  return kMaskBits - 1 - std::countl_zero(bits);
+}
+
+// A piece reduced to its cells: no empty border rows, its lowest used
+// column at bit 0. Anchor (r, s) puts shape row j on board row r + j,
+// shifted left by s.
+struct NormalShape {
+  std::vector<uint32_t> rows;
+  int topRow = 0;  // the piece row of shape row 0
+  int lowBit = 0;  // the piece bit of shape bit 0
+  int area = 0;
+};
+
+// Interchangeable pieces: the same shape at the same board anchors.
+struct ShapeClass {
+  NormalShape shape;
+  std::vector<uint32_t> anchors;  // per board row: anchor shifts that fit
+  std::vector<int> members;       // piece indices, tray order
+  std::vector<uint8_t> cellRow;   // the shape's cells, row by row
+  std::vector<uint8_t> cellBit;
+};
+
+// A placed copy of a class: the class and the board anchor.
+struct PlacedCopy {
+  int klass = 0;
+  int row = 0;
+  int shift = 0;
+};
+
+// How a stretch of one of the complete searches ended.
+enum class RunEnd { Found, Exhausted, OutOfWork };
+
+// True when the shape's cells hang together side by side.
+bool ShapeIsConnected(const NormalShape& shape);
+
+// The board's rows with every cell that is not free set, bits at or above
+// its columns included.
+std::vector<uint32_t> TakenCells(const Tpole& board);
+
+// The pieces with cells, grouped; each class lists its members in tray
+// order. A listed placement that leaves the board or covers a cell that is
+// not free is dropped.
+std::vector<ShapeClass> GroupPieces(const Tfishki& pieces,
+                                    const std::vector<uint32_t>& taken);
+
+// The order in which a cell's options are tried: larger shapes first (on
+// generated puzzles random orders are many times slower). Run 0 keeps the
+// classes' own order among equal areas; run n > 0 shuffles them, the same
+// way in every build.
+void OrderClasses(const std::vector<ShapeClass>& classes, int64_t run,
+                  std::vector<int>& order);
+
+// The index in the piece's own placement list of the placement with this
+// anchor of its normal shape.
+int PlacementIndex(const elem& piece, const NormalShape& shape, int row,
+                   int shift);

@@ -1,0 +1,66 @@
+// The sweep search: the first free cell in sweep order is covered by the
+// first cell of some shape, or left empty while spare cells remain. It keeps
+// no counts, so a pass costs a few mask tests per class, many times less
+// than a pass of the counting search; on small boards it needs hardly more
+// passes. It works in a space where the sweep runs along rows: the board
+// itself when it is at least as tall as wide, else the board turned so that
+// its columns become rows (board cell (r, c) becomes working row c, bit
+// boardRows - 1 - r: each column top first). Either way the front is the
+// board's shorter side.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solver/shape_classes.h"
+
+struct SweepShape {
+  std::vector<uint32_t> rows;  // in working space
+  int firstBit = 0;  // the highest bit of row 0: the shape's first cell
+  int highBit = 0;   // the highest bit of the shape in the board's space
+  int lastRow = 0;   // its last row in the board's space
+  int area = 0;
+};
+
+struct SweepLevel {
+  int cellRow = 0;  // working space
+  int cellBit = 0;
+  int nextClassPos = 0;
+  bool emptyTried = false;
+  bool placed = false;
+  int placedClass = -1;  // -1: the cell was left empty
+  int placedShift = 0;
+};
+
+struct SweepSearch {
+  bool turned = false;
+  int rows = 0;  // working rows
+  int boardRows = 0;
+  int boardCols = 0;
+  std::vector<uint32_t> occupied;  // working space; bits past the width set
+  std::vector<SweepShape> shapes;  // per class
+  std::vector<uint32_t> fit;       // class-major anchors, working space
+  std::vector<int> remaining;
+  std::vector<SweepLevel> levels;
+  std::vector<int> classOrder;
+  int64_t spare = 0;
+  int64_t remainingArea = 0;
+  int64_t passes = 0;
+  int64_t work = 0;  // in sixteenths of a cover count update
+  bool started = false;
+};
+
+// Sizes the sweep for the board (`taken`, see TakenCells) and the classes,
+// tried in the order of run 0.
+void SetUpSweepSearch(SweepSearch& sweep,
+                      const std::vector<ShapeClass>& classes,
+                      const std::vector<uint32_t>& taken, int boardCols,
+                      size_t pieceCount);
+
+// Sweeps, one pass per step, until `workLimit` more work is done, in the
+// counting search's units (a cover count update of a row, about 20 ns); a
+// later call goes on where this one stopped.
+RunEnd ContinueSweepSearch(SweepSearch& sweep, int64_t workLimit);
+
+std::vector<PlacedCopy> SweepPacking(const SweepSearch& sweep);
