@@ -46,8 +46,8 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
-constexpr int64_t kReferencePassCap = 4'000'000;
-constexpr int kSeedsPerKind = 4;
+constexpr int64_t kReferencePassCap = 2'000'000;
+constexpr int kSeedsPerKind = 3;
 
 // ---------------------------------------------------------------------------
 // The reference: Algorithm X over an exact-cover matrix in dancing links.

@@ -1,5 +1,6 @@
 #include "solver/sweep_search.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -105,6 +106,13 @@ void SetUpSweepSearch(SweepSearch& sweep,
   int64_t freeCells = 0;
   for (uint32_t row : taken) freeCells += MaskBitCount(~row);
   sweep.spare = freeCells - sweep.remainingArea;
+  // A cell with no free neighbour can only take a single-cell shape, or
+  // one in parts.
+  sweep.lonelyCellsDead =
+      sweep.spare == 0 &&
+      std::all_of(classes.begin(), classes.end(), [](const ShapeClass& klass) {
+        return klass.shape.area > 1 && ShapeIsConnected(klass.shape);
+      });
   OrderClasses(classes, 0, sweep.classOrder);
   // A level covers one cell or leaves one empty.
   sweep.levels.reserve(pieceCount + static_cast<size_t>(freeCells) + 1);
@@ -147,8 +155,25 @@ void UndoSweepOption(SweepSearch& sweep, SweepLevel& level) {
   level.placed = false;
 }
 
+// True when a free cell in rows top - 1 to top + height has no free cell
+// beside it, above or below.
+bool LeavesCellAlone(const SweepSearch& sweep, int top, int height) {
+  const int last = std::min(sweep.rows - 1, top + height);
+  for (int row = std::max(0, top - 1); row <= last; ++row) {
+    const uint32_t free = ~sweep.occupied[row];
+    const uint32_t above = row > 0 ? ~sweep.occupied[row - 1] : 0;
+    const uint32_t below = row + 1 < sweep.rows ? ~sweep.occupied[row + 1] : 0;
+    if ((free & ~(free << 1) & ~(free >> 1) & ~above & ~below) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Covers the level's cell with the next shape in class order that fits
-// there, or leaves it empty; false when its options are exhausted.
+// there, or leaves it empty; false when its options are exhausted. A shape
+// that leaves a free cell alone is passed over when such a cell can never
+// be filled.
 bool TakeSweepOption(SweepSearch& sweep, SweepLevel& level) {
   const std::vector<int>& classOrder = sweep.classOrder;
   const int classCount = static_cast<int>(classOrder.size());
@@ -164,6 +189,12 @@ bool TakeSweepOption(SweepSearch& sweep, SweepLevel& level) {
     }
     if (!SweepFits(sweep, shape, level.cellRow, shift)) continue;
     SweepMark(sweep, shape, level.cellRow, shift, true);
+    if (sweep.lonelyCellsDead &&
+        LeavesCellAlone(sweep, level.cellRow,
+                        static_cast<int>(shape.rows.size()))) {
+      SweepMark(sweep, shape, level.cellRow, shift, false);
+      continue;
+    }
     --sweep.remaining[k];
     sweep.remainingArea -= shape.area;
     level.placed = true;

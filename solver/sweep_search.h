@@ -46,6 +46,7 @@ struct SweepSearch {
   std::vector<int> classOrder;
   int64_t spare = 0;
   int64_t remainingArea = 0;
+  bool lonelyCellsDead = false;  // a free cell without free neighbours
   int64_t passes = 0;
   int64_t work = 0;  // in sixteenths of a cover count update
   bool started = false;

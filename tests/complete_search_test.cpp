@@ -316,6 +316,8 @@ TEST_P(EachSearchTest, SolvesLayoutsWithHolesSpareCellsAndRepeatedShapes) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> layouts =
       {{{"AAB#C", "ADBBC", "DDD.C", "EEEE#"}, "EDCBA"},
        {{"AABB", "CCDD", "EEFF", "GGHH"}, "ABCDEFGH"},
+       // Pieces in two parts fill cells with no free neighbour.
+       {{"AB", "BA"}, "AB"},
        {{"AABBCC", "ADBBCE", "ADDFEE", "GGDFFE", "GGHHHF"}, "HGFEDCBA"},
        {{"AB", "AB", "AB", "CB", "CD", "CD", "EE", "FF", "FG", "FG", "HG",
          "HH"},
