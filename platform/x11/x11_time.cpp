@@ -60,7 +60,9 @@ void ServeTimers(TimerService& service) {
                            return a.due < b.due;
                          });
     if (Clock::now() < next->due) {
-      service.changed.wait_until(lock, next->due);
+      // A copy: the list may grow (and move) while the lock is released.
+      const Clock::time_point due = next->due;
+      service.changed.wait_until(lock, due);
       continue;  // the list may have changed meanwhile
     }
     const desktop::TimerCallback callback = next->callback;
