@@ -13,7 +13,8 @@
 // hundreds; and which kind of search does best depends on the puzzle (the
 // sweep on small boards, the counting search with the whole board as its
 // choice where there are holes, with a front on large open boards). So in
-// rounds of doubling amounts of work, each round gives the same amount to
+// rounds of doubling amounts of work, each round gives the same amount
+// (more to the sweep when there are few classes) to
 //  - the sweep, going on where it stopped,
 //  - the counting search choosing on the whole board, going on where it
 //    stopped,
@@ -40,6 +41,8 @@ namespace {
 
 constexpr int64_t kFirstRoundWork = 1 << 14;  // cover count updates
 constexpr int64_t kRestartUnit = 1 << 18;
+constexpr int64_t kSweepShareShapes = 50;  // shapes at which shares are equal
+constexpr int64_t kMaxSweepShare = 16;
 
 // The n-th term (from 1) of the Luby sequence 1 1 2 1 1 2 4 1 1 2 ...: run
 // lengths within a constant factor of the best fixed cutoff for any
@@ -86,8 +89,13 @@ RunEnd ContinueRestarts(Restarts& restarts, int64_t workLimit) {
 // none.
 bool SearchInRounds(SweepSearch& sweep, CountingSearch& counting,
                     Restarts& restarts, std::vector<PlacedCopy>& packing) {
+  // With few shapes the sweep mostly wins, and a counting pass costs the
+  // most for what it learns: the sweep gets a larger share there.
+  const int64_t sweepShare = std::clamp<int64_t>(
+      kSweepShareShapes / std::max<int64_t>(1, sweep.shapes.size()), 1,
+      kMaxSweepShare);
   for (int64_t workLimit = kFirstRoundWork;; workLimit *= 2) {
-    RunEnd end = ContinueSweepSearch(sweep, workLimit);
+    RunEnd end = ContinueSweepSearch(sweep, workLimit * sweepShare);
     if (end == RunEnd::Found) packing = SweepPacking(sweep);
     if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
     end = ContinueCountingSearch(counting, workLimit);

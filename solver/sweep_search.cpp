@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 namespace {
 
@@ -106,13 +107,16 @@ void SetUpSweepSearch(SweepSearch& sweep,
   int64_t freeCells = 0;
   for (uint32_t row : taken) freeCells += MaskBitCount(~row);
   sweep.spare = freeCells - sweep.remainingArea;
-  // A cell with no free neighbour can only take a single-cell shape, or
-  // one in parts.
-  sweep.lonelyCellsDead =
-      sweep.spare == 0 &&
-      std::all_of(classes.begin(), classes.end(), [](const ShapeClass& klass) {
-        return klass.shape.area > 1 && ShapeIsConnected(klass.shape);
-      });
+  // Pockets of one or two free cells can only take shapes that small, or
+  // shapes in parts, and stay empty only while spare cells remain.
+  int smallest = INT_MAX;
+  bool connected = true;
+  for (const ShapeClass& klass : classes) {
+    smallest = std::min(smallest, klass.shape.area);
+    connected = connected && ShapeIsConnected(klass.shape);
+  }
+  sweep.pocketsDead = sweep.spare == 0 && connected && smallest >= 2;
+  sweep.pairsDead = sweep.pocketsDead && smallest >= 3;
   OrderClasses(classes, 0, sweep.classOrder);
   // A level covers one cell or leaves one empty.
   sweep.levels.reserve(pieceCount + static_cast<size_t>(freeCells) + 1);
@@ -120,10 +124,10 @@ void SetUpSweepSearch(SweepSearch& sweep,
 
 namespace {
 
-bool SweepFits(const SweepSearch& sweep, const SweepShape& shape, int row,
+bool SweepFits(const SweepSearch& sweep, const SweepOption& option, int row,
                int shift) {
-  for (size_t j = 0; j < shape.rows.size(); ++j) {
-    if (((shape.rows[j] << shift) & sweep.occupied[row + j]) != 0) {
+  for (int j = 0; j < option.height; ++j) {
+    if (((option.rows[j] << shift) & sweep.occupied[row + j]) != 0) {
       return false;
     }
   }
@@ -155,43 +159,67 @@ void UndoSweepOption(SweepSearch& sweep, SweepLevel& level) {
   level.placed = false;
 }
 
-// True when a free cell in rows top - 1 to top + height has no free cell
-// beside it, above or below.
-bool LeavesCellAlone(const SweepSearch& sweep, int top, int height) {
-  const int last = std::min(sweep.rows - 1, top + height);
-  for (int row = std::max(0, top - 1); row <= last; ++row) {
-    const uint32_t free = ~sweep.occupied[row];
-    const uint32_t above = row > 0 ? ~sweep.occupied[row - 1] : 0;
-    const uint32_t below = row + 1 < sweep.rows ? ~sweep.occupied[row + 1] : 0;
-    if ((free & ~(free << 1) & ~(free >> 1) & ~above & ~below) != 0) {
+// What a pass needs of each class, side by side in class order, so that
+// trying a shape touches one small record.
+void ListOptions(SweepSearch& sweep) {
+  sweep.options.clear();
+  for (int k : sweep.classOrder) {
+    const SweepShape& shape = sweep.shapes[k];
+    sweep.options.push_back(
+        {shape.rows.data(),
+         sweep.fit.data() + static_cast<size_t>(k) * sweep.rows, k,
+         shape.firstBit, static_cast<int>(shape.rows.size())});
+  }
+}
+
+uint32_t FreeRow(const SweepSearch& sweep, int row) {
+  return row < 0 || row >= sweep.rows ? 0 : ~sweep.occupied[row];
+}
+
+// True when a shape just placed on rows top to top + height - 1 leaves a
+// region of free cells too small for any shape: a cell with no free
+// neighbour, or (when every shape has three cells or more) two free cells
+// that only have each other.
+bool LeavesPocket(const SweepSearch& sweep, int top, int height) {
+  uint32_t onePrevious = 0;
+  for (int row = top - 2; row <= top + height + 1; ++row) {
+    const uint32_t free = FreeRow(sweep, row);
+    const uint32_t left = free << 1, right = free >> 1;
+    const uint32_t up = FreeRow(sweep, row - 1), down = FreeRow(sweep, row + 1);
+    const uint32_t any = left | right | up | down;
+    const uint32_t two =
+        (left & right) | ((left | right) & (up | down)) | (up & down);
+    const uint32_t alone = free & ~any;
+    const uint32_t one = free & any & ~two;
+    if (alone != 0 && row >= top - 1 && row <= top + height) return true;
+    if (sweep.pairsDead && ((one & (one >> 1)) | (one & onePrevious)) != 0) {
       return true;
     }
+    onePrevious = one;
   }
   return false;
 }
 
 // Covers the level's cell with the next shape in class order that fits
 // there, or leaves it empty; false when its options are exhausted. A shape
-// that leaves a free cell alone is passed over when such a cell can never
-// be filled.
+// that leaves a pocket is passed over when no shape could fill it.
 bool TakeSweepOption(SweepSearch& sweep, SweepLevel& level) {
-  const std::vector<int>& classOrder = sweep.classOrder;
-  const int classCount = static_cast<int>(classOrder.size());
+  const int classCount = static_cast<int>(sweep.options.size());
   while (level.nextClassPos < classCount) {
     ++sweep.work;
-    const int k = classOrder[level.nextClassPos++];
+    const SweepOption& option = sweep.options[level.nextClassPos++];
+    const int k = option.klass;
     if (sweep.remaining[k] == 0) continue;
-    const SweepShape& shape = sweep.shapes[k];
-    const int shift = level.cellBit - shape.firstBit;
-    if (shift < 0 ||
-        ((sweep.fit[k * sweep.rows + level.cellRow] >> shift) & 1) == 0) {
+    const int shift = level.cellBit - option.firstBit;
+    if (shift < 0 || ((option.fit[level.cellRow] >> shift) & 1) == 0) {
       continue;
     }
-    if (!SweepFits(sweep, shape, level.cellRow, shift)) continue;
+    if (!SweepFits(sweep, option, level.cellRow, shift)) continue;
+    const SweepShape& shape = sweep.shapes[k];
     SweepMark(sweep, shape, level.cellRow, shift, true);
-    if (sweep.lonelyCellsDead &&
-        LeavesCellAlone(sweep, level.cellRow,
-                        static_cast<int>(shape.rows.size()))) {
+    if (sweep.pocketsDead &&
+        LeavesPocket(sweep, level.cellRow,
+                     static_cast<int>(shape.rows.size()))) {
       SweepMark(sweep, shape, level.cellRow, shift, false);
       continue;
     }
@@ -231,6 +259,7 @@ RunEnd ContinueSweepSearch(SweepSearch& sweep, int64_t workLimit) {
   SweepLevel next;
   if (!sweep.started) {
     sweep.started = true;
+    ListOptions(sweep);
     ++sweep.passes;
     if (sweep.remainingArea == 0) return RunEnd::Found;
     if (!FirstFreeCell(sweep, 0, next)) return RunEnd::Exhausted;

@@ -23,6 +23,15 @@ struct SweepShape {
   int area = 0;
 };
 
+// One class as a pass tries it.
+struct SweepOption {
+  const uint32_t* rows;  // the shape's rows in working space
+  const uint32_t* fit;   // its anchors, one mask per working row
+  int klass;
+  int firstBit;
+  int height;
+};
+
 struct SweepLevel {
   int cellRow = 0;  // working space
   int cellBit = 0;
@@ -43,10 +52,12 @@ struct SweepSearch {
   std::vector<uint32_t> fit;       // class-major anchors, working space
   std::vector<int> remaining;
   std::vector<SweepLevel> levels;
-  std::vector<int> classOrder;
+  std::vector<int> classOrder;       // read when the sweep starts
+  std::vector<SweepOption> options;  // in class order
   int64_t spare = 0;
   int64_t remainingArea = 0;
-  bool lonelyCellsDead = false;  // a free cell without free neighbours
+  bool pocketsDead = false;  // a free cell without free neighbours ends it
+  bool pairsDead = false;    // and so do two free cells that only touch
   int64_t passes = 0;
   int64_t work = 0;  // in sixteenths of a cover count update
   bool started = false;
