@@ -25,8 +25,10 @@
 // proves that there is none (every run that ends within its budget has
 // tried everything). Work is measured in cover count updates, not passes,
 // so that each gets about the same time. On the puzzles of
-// bench/packing_bench.cpp this is ten to thousands of times faster at the
-// median than dancing links with the fewest-options column.
+// bench/packing_bench.cpp the median is about 10 times faster than dancing
+// links with the fewest-options column on 10x6, hundreds to thousands of
+// times on 15x8 to 32x20 (where dancing links mostly gives up), and 6 times
+// on puzzles without a packing.
 #include "solver/complete_search.h"
 
 #include <algorithm>

@@ -6,7 +6,8 @@
 // itself when it is at least as tall as wide, else the board turned so that
 // its columns become rows (board cell (r, c) becomes working row c, bit
 // boardRows - 1 - r: each column top first). Either way the front is the
-// board's shorter side.
+// board's shorter side. A shape that would leave a pocket of one or two free
+// cells that no shape can fill is passed over.
 #pragma once
 
 #include <cstddef>
