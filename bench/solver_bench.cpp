@@ -16,23 +16,7 @@
 #include "solver/search.h"
 #include "solver/shapes.h"
 
-// Every allocation of the process is counted, so a benchmark can show that
-// the search allocates nothing once its stack has been sized.
-namespace {
-std::atomic<int64_t> allocationCount{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot tell.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
+#include "bench/allocation_counter.h"
 
 namespace {
 
