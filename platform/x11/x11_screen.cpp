@@ -7,10 +7,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/desktop.h"
+#include "platform/screen_copy_plan.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_pixels.h"
 
@@ -92,12 +90,6 @@ void ReleaseSharedImage(XImage* image) {
   XDestroyImage(image);
 }
 
-void FillBlack(const desktop::PixelTarget& target, int32_t x0, int32_t y0,
-               int32_t x1, int32_t y1) {
-  for (int32_t y = y0; y < y1; ++y)
-    std::memset(target.rows[y] + 3 * x0, 0, 3 * static_cast<size_t>(x1 - x0));
-}
-
 }  // namespace
 
 namespace desktop {
@@ -111,42 +103,25 @@ ScreenSize GetScreenSize() {
 
 void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
-  // The part of the rectangle that lands in the target, in target pixels;
-  // 64-bit so that no sum of coordinates can overflow.
-  const int64_t x0 = std::max<int64_t>(dstX, 0);
-  const int64_t y0 = std::max<int64_t>(dstY, 0);
-  const int64_t x1 = std::min<int64_t>(int64_t{dstX} + width, target.width);
-  const int64_t y1 = std::min<int64_t>(int64_t{dstY} + height, target.height);
-  if (x0 >= x1 || y0 >= y1 || target.rows == nullptr) return;
-  FillBlack(target, static_cast<int32_t>(x0), static_cast<int32_t>(y0),
-            static_cast<int32_t>(x1), static_cast<int32_t>(y1));
-
   Display* display = x11::Connection();
-  if (display == nullptr) return;
-  const ScreenSize screen = GetScreenSize();
-  // Target pixel (x, y) shows screen pixel (x + shiftX, y + shiftY).
-  const int64_t shiftX = int64_t{srcX} - dstX;
-  const int64_t shiftY = int64_t{srcY} - dstY;
-  const int64_t sx0 = std::max<int64_t>(x0 + shiftX, 0);
-  const int64_t sy0 = std::max<int64_t>(y0 + shiftY, 0);
-  const int64_t sx1 = std::min<int64_t>(x1 + shiftX, screen.width);
-  const int64_t sy1 = std::min<int64_t>(y1 + shiftY, screen.height);
-  if (sx0 >= sx1 || sy0 >= sy1) return;
-  const int x = static_cast<int>(sx0), y = static_cast<int>(sy0);
-  const int w = static_cast<int>(sx1 - sx0), h = static_cast<int>(sy1 - sy0);
-  const auto atX = static_cast<int32_t>(sx0 - shiftX);
-  const auto atY = static_cast<int32_t>(sy0 - shiftY);
+  const ScreenCopyPlan plan = PlanScreenCopy(
+      target, dstX, dstY, width, height, srcX, srcY, GetScreenSize());
+  if (!plan.LandsInTarget()) return;
+  BlackenLandingPart(target, plan);
+  if (display == nullptr || !plan.FetchesScreen()) return;
 
-  if (XImage* image = GrabShared(display, x, y, w, h)) {
-    x11::CopyImageToTarget(*image, target, atX, atY);
+  if (XImage* image = GrabShared(display, plan.screenX, plan.screenY,
+                                 plan.width, plan.height)) {
+    x11::CopyImageToTarget(*image, target, plan.atX, plan.atY);
     ReleaseSharedImage(image);
     return;
   }
-  XImage* image =
-      XGetImage(display, x11::RootOf(display), x, y, static_cast<unsigned>(w),
-                static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display, x11::RootOf(display), plan.screenX,
+                            plan.screenY, static_cast<unsigned>(plan.width),
+                            static_cast<unsigned>(plan.height), AllPlanes,
+                            ZPixmap);
   if (image == nullptr) return;
-  x11::CopyImageToTarget(*image, target, atX, atY);
+  x11::CopyImageToTarget(*image, target, plan.atX, plan.atY);
   XDestroyImage(image);
 }
 

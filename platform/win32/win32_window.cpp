@@ -1,0 +1,121 @@
+// The window class, the main window, the hot key and the message loop.
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/win32/windows_api.h"
+
+namespace {
+
+struct ClassProcedure {
+  std::string className;
+  desktop::WindowProcedure procedure;
+};
+
+// The seam's procedure of each registered class; the one window procedure
+// below finds it by the class name of the window a message is for.
+std::vector<ClassProcedure> classProcedures;
+
+desktop::WindowProcedure ProcedureOf(HWND window) {
+  char name[256] = "";
+  if (GetClassNameA(window, name, sizeof name) == 0) return nullptr;
+  for (const ClassProcedure& entry : classProcedures)
+    if (entry.className == name) return entry.procedure;
+  return nullptr;
+}
+
+LRESULT CALLBACK ClassWindowProc(HWND window, UINT message, WPARAM wParam,
+                                 LPARAM lParam) {
+  const desktop::WindowProcedure procedure = ProcedureOf(window);
+  const auto handle = reinterpret_cast<desktop::Handle>(window);
+  switch (message) {
+    case WM_HOTKEY:
+      // Never passed on to default processing, whatever its identifier.
+      if (procedure != nullptr)
+        procedure(handle, desktop::WindowMessage::HotKey,
+                  static_cast<int32_t>(wParam));
+      return 0;
+    case WM_DESTROY:
+      if (procedure == nullptr) break;
+      procedure(handle, desktop::WindowMessage::Destroyed, 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HINSTANCE ModuleInstance() { return GetModuleHandleA(nullptr); }
+
+HWND WindowOf(desktop::Handle window) {
+  return reinterpret_cast<HWND>(window);
+}
+
+}  // namespace
+
+namespace desktop {
+
+void RegisterWindowClass(const WindowClass& windowClass) {
+  WNDCLASSA record{};
+  record.style = 0;
+  record.lpfnWndProc = ClassWindowProc;
+  record.cbClsExtra = 0;
+  record.cbWndExtra = 0;
+  record.hInstance = nullptr;
+  record.hIcon = LoadIconA(ModuleInstance(), "MAINICON");
+  record.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  // A system colour index plus one: COLOR_MENU.
+  record.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  record.lpszMenuName = nullptr;
+  record.lpszClassName = windowClass.name;
+  classProcedures.push_back({windowClass.name, windowClass.procedure});
+  RegisterClassA(&record);
+}
+
+void UnregisterWindowClass(const char* className) {
+  UnregisterClassA(className, ModuleInstance());
+  std::erase_if(classProcedures, [&](const ClassProcedure& entry) {
+    return entry.className == className;
+  });
+}
+
+Handle CreateMainWindow(const char* className, const char* title) {
+  // WS_SYSMENU | WS_MINIMIZEBOX: a title bar, a close box and a minimize
+  // box, but no maximize box and no sizing border.
+  constexpr DWORD kStyle = 0xA0000;
+  return reinterpret_cast<Handle>(CreateWindowExA(0, className, title, kStyle,
+                                                  0, 0, 0, 0, nullptr, nullptr,
+                                                  ModuleInstance(), nullptr));
+}
+
+void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
+                      int32_t height) {
+  SetWindowPos(WindowOf(window), HWND_TOPMOST, x, y, width, height,
+               SWP_SHOWWINDOW);
+}
+
+void SetWindowTitle(Handle window, const std::string& title) {
+  SetWindowTextA(WindowOf(window), title.c_str());
+}
+
+bool RegisterNumpad0HotKey(Handle window, int32_t id) {
+  return RegisterHotKey(WindowOf(window), id, MOD_ALT | MOD_CONTROL,
+                        VK_NUMPAD0) != FALSE;
+}
+
+void UnregisterHotKey(Handle window, int32_t id) {
+  ::UnregisterHotKey(WindowOf(window), id);
+}
+
+bool PumpOneMessage() {
+  MSG message{};
+  // -1 is an error, not a message: it would come back at once for ever.
+  if (GetMessageA(&message, nullptr, 0, 0) <= 0) return false;
+  TranslateMessage(&message);
+  DispatchMessageA(&message);
+  return true;
+}
+
+void PostQuit(int32_t exitCode) { PostQuitMessage(exitCode); }
+
+}  // namespace desktop
