@@ -1,0 +1,89 @@
+// Ctrl+Alt+Numpad 0 as a system-wide hot key: who may hold it, and what a
+// press of it brings.
+#include <gtest/gtest.h>
+
+#include "platform/desktop.h"
+#include "tests/win32/win32_test_support.h"
+
+namespace {
+
+using win32test::AnotherThreadGetsTheHotKey;
+using win32test::Colour;
+using win32test::ProcedureCall;
+using win32test::PumpBriefly;
+using win32test::PumpUntil;
+using win32test::SolverCalls;
+using win32test::SolverWindowTest;
+using win32test::TestWindow;
+
+constexpr int32_t kHotKeyId = 1;
+
+class HotKeyTest : public SolverWindowTest {
+ protected:
+  void TearDown() override {
+    desktop::UnregisterHotKey(window, kHotKeyId);
+    SolverWindowTest::TearDown();
+  }
+  TestWindow other{700, 10, 20, 20, [](int, int) { return Colour{}; }};
+};
+
+TEST_F(HotKeyTest, OneHolderAtATime) {
+  const auto otherHandle = reinterpret_cast<desktop::Handle>(other.handle);
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  // Taken: by another window, under another identifier, by another thread.
+  EXPECT_FALSE(desktop::RegisterNumpad0HotKey(otherHandle, kHotKeyId));
+  EXPECT_FALSE(desktop::RegisterNumpad0HotKey(otherHandle, 2));
+  EXPECT_FALSE(AnotherThreadGetsTheHotKey(kHotKeyId));
+
+  // Given back, anyone may take it.
+  desktop::UnregisterHotKey(window, kHotKeyId);
+  EXPECT_TRUE(AnotherThreadGetsTheHotKey(kHotKeyId));
+  EXPECT_TRUE(desktop::RegisterNumpad0HotKey(otherHandle, kHotKeyId));
+  // And then the solver finds it taken.
+  EXPECT_FALSE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  desktop::UnregisterHotKey(otherHandle, kHotKeyId);
+  EXPECT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+}
+
+TEST_F(HotKeyTest, UnregisteringAKeyNeverRegisteredIsHarmless) {
+  desktop::UnregisterHotKey(window, 9);
+  desktop::UnregisterHotKey(window, kHotKeyId);
+  EXPECT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+}
+
+// Sends a key as the keyboard would, down or up.
+void SendKey(WORD virtualKey, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof input);
+}
+
+void PressHotKey() {
+  for (const WORD key : {VK_CONTROL, VK_MENU, VK_NUMPAD0}) SendKey(key, true);
+  for (const WORD key : {VK_NUMPAD0, VK_MENU, VK_CONTROL}) SendKey(key, false);
+}
+
+TEST_F(HotKeyTest, PressingTheKeysTellsTheProcedure) {
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  SetForegroundWindow(Hwnd());
+  PumpBriefly();
+  SolverCalls().clear();
+  PressHotKey();
+  ASSERT_TRUE(PumpUntil([] { return !SolverCalls().empty(); }));
+  PumpBriefly();
+  ASSERT_EQ(SolverCalls().size(), 1u);
+  EXPECT_EQ(SolverCalls()[0],
+            (ProcedureCall{window, desktop::WindowMessage::HotKey, kHotKeyId}));
+
+  // Given back, the keys are only keys again.
+  desktop::UnregisterHotKey(window, kHotKeyId);
+  SolverCalls().clear();
+  PressHotKey();
+  PumpBriefly();
+  EXPECT_TRUE(SolverCalls().empty());
+}
+
+}  // namespace
