@@ -3,32 +3,9 @@
 // changed is sent to the server, pixel for pixel.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "platform/desktop.h"
 #include "practice/model.h"
+#include "practice/picture_frame.h"
 #include "practice/x11/xlib.h"
-
-// The smallest rectangle holding every pixel that differs; empty (width 0)
-// when the frames are equal. Both frames have the same size.
-struct PixelBox {
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-};
-PixelBox ChangedBox(const desktop::PixelTarget& before,
-                    const desktop::PixelTarget& after);
-
-struct FrameBuffer {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> bytes;  // blue, green, red
-  std::vector<uint8_t*> rows;
-};
-void SizeFrame(FrameBuffer& frame, int32_t width, int32_t height);
-desktop::PixelTarget TargetOf(FrameBuffer& frame);
 
 struct PracticeScreen {
   Display* display = nullptr;

@@ -1,0 +1,75 @@
+#include "practice/command_line.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "practice/generator.h"
+#include "practice/puzzle_file.h"
+#include "solver/shapes.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: karvento-practice PUZZLEFILE\n"
+               "       karvento-practice --generate WIDTH HEIGHT SEED\n");
+  return kBadInput;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+int Generate(const char* width, const char* height, const char* seed) {
+  GeneratorSettings settings;
+  if (!ParseNumber(width, settings.width) || settings.width < 1 ||
+      settings.width > kMaxShapeCols) {
+    std::fprintf(stderr, "karvento-practice: WIDTH must be 1 to %d, not '%s'\n",
+                 kMaxShapeCols, width);
+    return kBadInput;
+  }
+  if (!ParseNumber(height, settings.height) || settings.height < 1 ||
+      settings.height > kMaxShapeRows) {
+    std::fprintf(stderr,
+                 "karvento-practice: HEIGHT must be 1 to %d, not '%s'\n",
+                 kMaxShapeRows, height);
+    return kBadInput;
+  }
+  if (!ParseNumber(seed, settings.seed)) {
+    std::fprintf(stderr,
+                 "karvento-practice: SEED must be a whole number from 0, "
+                 "not '%s'\n",
+                 seed);
+    return kBadInput;
+  }
+  const std::string text = FormatPuzzle(GeneratePuzzle(settings));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int ReadAndShow(const char* path, ShowPuzzle show) {
+  Puzzle puzzle;
+  PuzzleError error;
+  if (!ReadPuzzleFile(path, puzzle, error)) {
+    std::fprintf(stderr, "%s\n", DescribeError(path, error).c_str());
+    return kBadInput;
+  }
+  return show(puzzle);
+}
+
+}  // namespace
+
+int RunPracticeCommand(int argc, char** argv, ShowPuzzle show) {
+  if (argc == 5 && std::string_view(argv[1]) == "--generate")
+    return Generate(argv[2], argv[3], argv[4]);
+  if (argc == 2 && argv[1][0] != '-') return ReadAndShow(argv[1], show);
+  return Usage();
+}

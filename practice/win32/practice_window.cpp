@@ -1,0 +1,191 @@
+#include "practice/win32/practice_window.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/windows_api.h"
+#include "practice/model.h"
+#include "practice/picture.h"
+#include "practice/picture_frame.h"
+
+namespace {
+
+constexpr const char* kClassName = "KarventoPractice";
+
+// What the window shows lives in a top-down 24-bit DIB section, painted
+// with BitBlt; the next picture is rendered beside it, and only the part
+// that changed is copied in and repainted.
+struct Session {
+  PracticeModel model;
+  FrameBuffer shown;
+  FrameBuffer drawing;
+  HDC memoryDc = nullptr;
+  HBITMAP bitmap = nullptr;
+  uint8_t* pixels = nullptr;
+  size_t stride = 0;  // DIB rows are padded to 4 bytes
+  HWND window = nullptr;
+  std::vector<std::string> reports;  // status lines not yet written
+  bool changed = false;
+};
+
+Session* session = nullptr;  // the window procedure's way to the session
+
+bool MakeSurface(Session& s, int32_t width, int32_t height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // negative: row 0 is the top row
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  s.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (s.bitmap == nullptr) return false;
+  s.memoryDc = CreateCompatibleDC(nullptr);
+  if (s.memoryDc == nullptr) return false;
+  SelectObject(s.memoryDc, s.bitmap);
+  s.pixels = static_cast<uint8_t*>(bits);
+  s.stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  SizeFrame(s.shown, width, height);
+  SizeFrame(s.drawing, width, height);
+  return true;
+}
+
+void FreeSurface(Session& s) {
+  if (s.memoryDc != nullptr) DeleteDC(s.memoryDc);
+  if (s.bitmap != nullptr) DeleteObject(s.bitmap);
+  s.memoryDc = nullptr;
+  s.bitmap = nullptr;
+}
+
+// Renders the model and repaints what changed; the first call repaints all.
+void ShowModel(Session& s, bool everything) {
+  RenderPicture(s.model, TargetOf(s.drawing));
+  const PixelBox box =
+      everything ? PixelBox{0, 0, s.drawing.width, s.drawing.height}
+                 : ChangedBox(TargetOf(s.shown), TargetOf(s.drawing));
+  std::swap(s.shown, s.drawing);
+  if (box.width == 0) return;
+  GdiFlush();  // the DIB's memory is written directly below
+  for (int32_t y = box.y; y < box.y + box.height; ++y)
+    std::memcpy(s.pixels + static_cast<size_t>(y) * s.stride + 3 * box.x,
+                s.shown.rows[static_cast<size_t>(y)] + 3 * box.x,
+                3 * static_cast<size_t>(box.width));
+  const RECT rect{box.x, box.y, box.x + box.width, box.y + box.height};
+  InvalidateRect(s.window, &rect, FALSE);
+  UpdateWindow(s.window);  // painted now, before any report goes out
+}
+
+void Paint(Session& s) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(s.window, &paint);
+  const RECT& r = paint.rcPaint;
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.memoryDc,
+         r.left, r.top, SRCCOPY);
+  EndPaint(s.window, &paint);
+}
+
+// The window lies at (0, 0), so its client pixels are screen pixels.
+int32_t PointerX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
+int32_t PointerY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
+
+LRESULT CALLBACK PracticeWindowProc(HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+  if (session == nullptr || window != session->window)
+    return DefWindowProcA(window, message, wParam, lParam);
+  Session& s = *session;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      SetCapture(window);  // the release reaches us wherever it happens
+      s.changed |= PressAt(s.model, PointerX(lParam), PointerY(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      if ((wParam & MK_LBUTTON) != 0)
+        s.changed |= MoveTo(s.model, PointerX(lParam), PointerY(lParam));
+      return 0;
+    case WM_LBUTTONUP: {
+      ReleaseCapture();
+      const bool drop = s.model.drag.kind == DragKind::Piece;
+      s.changed |= ReleaseAt(s.model, PointerX(lParam), PointerY(lParam));
+      if (drop) s.reports.push_back(StatusText(s.model));
+      return 0;
+    }
+    case WM_PAINT:
+      Paint(s);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // every pixel is painted by us
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+HWND CreatePracticeWindow(int32_t width, int32_t height) {
+  WNDCLASSA record{};
+  record.lpfnWndProc = PracticeWindowProc;
+  record.hInstance = GetModuleHandleA(nullptr);
+  record.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  record.lpszClassName = kClassName;
+  RegisterClassA(&record);
+  // A plain popup over the whole screen; not always-on-top, so the
+  // solver's window stays above it.
+  return CreateWindowExA(0, kClassName, "karvento-practice", WS_POPUP, 0, 0,
+                         width, height, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+// The picture first, then the words: whoever reads a report finds the
+// screen already showing it.
+void ShowAndReport(Session& s, bool everything) {
+  if (s.changed || everything) ShowModel(s, everything);
+  s.changed = false;
+  if (!s.reports.empty()) SetWindowTextA(s.window, s.reports.back().c_str());
+  for (const std::string& line : s.reports) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  s.reports.clear();
+}
+
+}  // namespace
+
+int RunPracticeWindow(const Puzzle& puzzle) {
+  PracticeSettings settings;
+  settings.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  settings.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  Session s;
+  s.model = MakePracticeModel(puzzle, settings);
+  s.window = CreatePracticeWindow(settings.screenWidth, settings.screenHeight);
+  if (s.window == nullptr ||
+      !MakeSurface(s, settings.screenWidth, settings.screenHeight)) {
+    std::fprintf(stderr, "karvento-practice: cannot make the window\n");
+    FreeSurface(s);
+    return 1;
+  }
+  session = &s;
+  ShowWindow(s.window, SW_SHOWNOACTIVATE);
+  s.reports.push_back(StatusText(s.model));
+  ShowAndReport(s, true);
+
+  MSG message{};
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    // Take everything already queued before drawing: a fast drag sends many
+    // moves, and only the latest position needs a picture.
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) &&
+           message.message != WM_QUIT &&
+           GetMessageA(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    ShowAndReport(s, false);
+  }
+  session = nullptr;
+  FreeSurface(s);
+  return 0;
+}
