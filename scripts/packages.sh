@@ -3,3 +3,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
                 libx11-dev libxtst-dev libxext-dev)
 # The end-to-end tests under a virtual display.
 DISPLAY_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils xauth imagemagick)
+# The Windows build, cross-compiled (the posix thread model, for std::thread).
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# Running the Windows build's tests: 64-bit wine is enough for our .exe files.
+WINE_PACKAGES=(wine wine64)
