@@ -33,7 +33,9 @@ wait_for() {
   done
 }
 
-solver_window() { xdotool search --classname KarventoSolver 2>/dev/null | head -n 1; }
+# Our X11 window's class, or the one wine gives karvento-solver.exe (whose
+# process has hidden windows of that class too).
+solver_window() { xdotool search --onlyvisible --classname '^(KarventoSolver|karvento-solver\.exe)$' 2>/dev/null | head -n 1; }
 solver_window_shown() { [[ -n $(solver_window) ]]; }
 solver_title() {
   local window
