@@ -26,8 +26,8 @@ struct ScreenCopyPlan {
 // 64-bit throughout, so that no sum of coordinates can overflow.
 inline ScreenCopyPlan PlanScreenCopy(const PixelTarget& target, int32_t dstX,
                                      int32_t dstY, int32_t width,
-                                     int32_t height, int32_t srcX,
-                                     int32_t srcY, ScreenSize screen) {
+                                     int32_t height, int32_t srcX, int32_t srcY,
+                                     ScreenSize screen) {
   ScreenCopyPlan plan;
   const int64_t x0 = std::max<int64_t>(dstX, 0);
   const int64_t y0 = std::max<int64_t>(dstY, 0);

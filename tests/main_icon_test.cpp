@@ -1,13 +1,13 @@
 // The Windows build embeds shell/main_icon.ico as its MAINICON resource; the
 // cross compiler cannot run our code to write it, so it is checked in and
 // must stay equal to the drawing in main_icon.h.
+#include "shell/main_icon.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "shell/main_icon.h"
 
 namespace {
 

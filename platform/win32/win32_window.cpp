@@ -47,9 +47,7 @@ LRESULT CALLBACK ClassWindowProc(HWND window, UINT message, WPARAM wParam,
 
 HINSTANCE ModuleInstance() { return GetModuleHandleA(nullptr); }
 
-HWND WindowOf(desktop::Handle window) {
-  return reinterpret_cast<HWND>(window);
-}
+HWND WindowOf(desktop::Handle window) { return reinterpret_cast<HWND>(window); }
 
 }  // namespace
 

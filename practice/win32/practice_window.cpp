@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/dib_surface.h"
 #include "platform/win32/windows_api.h"
 #include "practice/model.h"
 #include "practice/picture.h"
@@ -22,10 +23,7 @@ struct Session {
   PracticeModel model;
   FrameBuffer shown;
   FrameBuffer drawing;
-  HDC memoryDc = nullptr;
-  HBITMAP bitmap = nullptr;
-  uint8_t* pixels = nullptr;
-  size_t stride = 0;  // DIB rows are padded to 4 bytes
+  win32::DibSurface surface;
   HWND window = nullptr;
   std::vector<std::string> reports;  // status lines not yet written
   bool changed = false;
@@ -34,44 +32,23 @@ struct Session {
 Session* session = nullptr;  // the window procedure's way to the session
 
 bool MakeSurface(Session& s, int32_t width, int32_t height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // negative: row 0 is the top row
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  s.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (s.bitmap == nullptr) return false;
-  s.memoryDc = CreateCompatibleDC(nullptr);
-  if (s.memoryDc == nullptr) return false;
-  SelectObject(s.memoryDc, s.bitmap);
-  s.pixels = static_cast<uint8_t*>(bits);
-  s.stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  if (!win32::MakeDibSurface(s.surface, width, height)) return false;
   SizeFrame(s.shown, width, height);
   SizeFrame(s.drawing, width, height);
   return true;
 }
 
-void FreeSurface(Session& s) {
-  if (s.memoryDc != nullptr) DeleteDC(s.memoryDc);
-  if (s.bitmap != nullptr) DeleteObject(s.bitmap);
-  s.memoryDc = nullptr;
-  s.bitmap = nullptr;
-}
-
 // Renders the model and repaints what changed; the first call repaints all.
 void ShowModel(Session& s, bool everything) {
   RenderPicture(s.model, TargetOf(s.drawing));
-  const PixelBox box =
-      everything ? PixelBox{0, 0, s.drawing.width, s.drawing.height}
-                 : ChangedBox(TargetOf(s.shown), TargetOf(s.drawing));
+  const PixelBox box = everything
+                           ? PixelBox{0, 0, s.drawing.width, s.drawing.height}
+                           : ChangedBox(TargetOf(s.shown), TargetOf(s.drawing));
   std::swap(s.shown, s.drawing);
   if (box.width == 0) return;
   GdiFlush();  // the DIB's memory is written directly below
   for (int32_t y = box.y; y < box.y + box.height; ++y)
-    std::memcpy(s.pixels + static_cast<size_t>(y) * s.stride + 3 * box.x,
+    std::memcpy(s.surface.Row(y) + 3 * box.x,
                 s.shown.rows[static_cast<size_t>(y)] + 3 * box.x,
                 3 * static_cast<size_t>(box.width));
   const RECT rect{box.x, box.y, box.x + box.width, box.y + box.height};
@@ -83,7 +60,7 @@ void Paint(Session& s) {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(s.window, &paint);
   const RECT& r = paint.rcPaint;
-  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.memoryDc,
+  BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, s.surface.dc,
          r.left, r.top, SRCCOPY);
   EndPaint(s.window, &paint);
 }
@@ -163,7 +140,7 @@ int RunPracticeWindow(const Puzzle& puzzle) {
   if (s.window == nullptr ||
       !MakeSurface(s, settings.screenWidth, settings.screenHeight)) {
     std::fprintf(stderr, "karvento-practice: cannot make the window\n");
-    FreeSurface(s);
+    win32::FreeDibSurface(s.surface);
     return 1;
   }
   session = &s;
@@ -186,6 +163,6 @@ int RunPracticeWindow(const Puzzle& puzzle) {
     ShowAndReport(s, false);
   }
   session = nullptr;
-  FreeSurface(s);
+  win32::FreeDibSurface(s.surface);
   return 0;
 }

@@ -15,7 +15,8 @@ int ShowOnDisplay(const Puzzle& puzzle) {
   if (display == nullptr) {
     const char* name = std::getenv("DISPLAY");
     const bool named = name != nullptr && *name != '\0';
-    std::fprintf(stderr, "karvento-practice: cannot open the X display %s%s%s\n",
+    std::fprintf(stderr,
+                 "karvento-practice: cannot open the X display %s%s%s\n",
                  named ? "\"" : "", named ? name : "(DISPLAY is not set)",
                  named ? "\"" : "");
     return kNoDisplay;

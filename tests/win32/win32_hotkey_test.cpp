@@ -12,6 +12,7 @@ using win32test::Colour;
 using win32test::ProcedureCall;
 using win32test::PumpBriefly;
 using win32test::PumpUntil;
+using win32test::SendKey;
 using win32test::SolverCalls;
 using win32test::SolverWindowTest;
 using win32test::TestWindow;
@@ -49,16 +50,6 @@ TEST_F(HotKeyTest, UnregisteringAKeyNeverRegisteredIsHarmless) {
   desktop::UnregisterHotKey(window, 9);
   desktop::UnregisterHotKey(window, kHotKeyId);
   EXPECT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
-}
-
-// Sends a key as the keyboard would, down or up.
-void SendKey(WORD virtualKey, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof input);
 }
 
 void PressHotKey() {

@@ -10,6 +10,7 @@ namespace {
 using win32test::Colour;
 using win32test::MouseMessage;
 using win32test::PumpUntil;
+using win32test::SendKey;
 using win32test::TestWindow;
 
 class InputTest : public ::testing::Test {
@@ -85,18 +86,6 @@ TEST_F(InputTest, PressGoesToTheWindowUnderTheCursorOnly) {
   EXPECT_EQ(got.y, 49);
   EXPECT_FALSE(Received(left, WM_LBUTTONDOWN, got));
   EXPECT_FALSE(Received(left, WM_LBUTTONUP, got));
-}
-
-// Sends one key, down or up, as the keyboard would.
-void SendKey(WORD virtualKey, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  if (virtualKey == VK_RCONTROL || virtualKey == VK_RMENU)
-    input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-  SendInput(1, &input, sizeof input);
 }
 
 TEST_F(InputTest, CtrlOrAltHeldFollowsTheKeyboard) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using screencheck::ClipCase;
+using screencheck::PatternAt;
 using win32test::Colour;
 using win32test::Frame;
 using win32test::kUntouched;
@@ -20,14 +22,6 @@ using win32test::TestWindow;
 // The runner's display.
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
-
-// Every screen pixel a different colour, each channel telling something
-// else: red and green the low bits of x and y, blue their high bits (mixed
-// so that no channel is all zero).
-Colour PatternAt(int x, int y) {
-  return {static_cast<uint8_t>(x & 0xff), static_cast<uint8_t>(y & 0xff),
-          static_cast<uint8_t>(((x >> 8) << 4 | (y >> 8)) ^ 0xa5)};
-}
 
 TEST(ScreenSizeTest, IsTheDisplaysSizeInPhysicalPixels) {
   EXPECT_TRUE(win32::DeclareDpiAware());
@@ -111,71 +105,18 @@ TEST_F(ScreenTest, CopyOfAWindowOfRectanglesIsPixelExact) {
   EXPECT_EQ(shifted.At(20, 4), PatternAt(532, 305));
 }
 
-// A rectangle partly off the screen, partly off the target, or both.
-struct ClipCase {
-  const char* name;
-  int32_t dstX, dstY, width, height, srcX, srcY;
-  bool srcFromRight = false;   // srcX counts from the screen's right edge
-  bool srcFromBottom = false;  // srcY counts from its bottom edge
-};
-
-void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
-
 class ScreenClipTest : public ScreenTest,
                        public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
-  ClipCase c = GetParam();
-  if (c.srcFromRight) c.srcX += screen.width;
-  if (c.srcFromBottom) c.srcY += screen.height;
-  Frame frame(20, 12);
-  desktop::CopyScreenRect(frame.Target(), c.dstX, c.dstY, c.width, c.height,
-                          c.srcX, c.srcY);
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x) {
-      const bool inRect = x >= c.dstX && x < c.dstX + c.width && y >= c.dstY &&
-                          y < c.dstY + c.height;
-      const int sx = x - c.dstX + c.srcX, sy = y - c.dstY + c.srcY;
-      const bool onScreen =
-          sx >= 0 && sx < screen.width && sy >= 0 && sy < screen.height;
-      const Colour expected = !inRect
-                                  ? Colour{kUntouched, kUntouched, kUntouched}
-                              : onScreen ? PatternAt(sx, sy)
-                                         : Colour{0, 0, 0};
-      ASSERT_EQ(frame.At(x, y), expected) << c.name << " at " << x << "," << y;
-    }
+  screencheck::CheckClippedCopy(GetParam(), screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenClipTest,
-    ::testing::Values(
-        ClipCase{"inside", 2, 3, 10, 5, 100, 50},
-        ClipCase{"odd width and place", 1, 2, 13, 7, 257, 513},
-        ClipCase{"off the left edge", 0, 0, 20, 12, -7, 300},
-        ClipCase{"off the top edge", 0, 0, 20, 12, 600, -5},
-        ClipCase{"off the right edge", 0, 0, 20, 12, -9, 40, true},
-        ClipCase{"off the bottom edge", 0, 0, 20, 12, 700, -4, false, true},
-        ClipCase{"past right and bottom edges", 0, 0, 20, 12, -8, -5, true,
-                 true},
-        ClipCase{"before left and top edges", 1, 1, 15, 10, -6, -4},
-        ClipCase{"wholly off screen to the right", 0, 0, 20, 12, 50, 10, true},
-        ClipCase{"wholly off screen to the left", 2, 2, 10, 8, -10, 10},
-        ClipCase{"wholly off screen above", 0, 0, 20, 12, 10, -12},
-        ClipCase{"wholly off screen below", 3, 1, 9, 9, 10, 0, false, true},
-        ClipCase{"larger than the screen", -2, -1, 2000, 1000, -5, -3},
-        ClipCase{"target clips left and top", -4, -3, 12, 8, 200, 100},
-        ClipCase{"target clips right and bottom", 14, 8, 30, 30, 10, 20},
-        ClipCase{"both clip at once", -5, 6, 40, 40, -3, -7, false, true},
-        ClipCase{"wholly off the target", 25, 0, 5, 5, 0, 0},
-        ClipCase{"wholly before the target", -5, -5, 5, 5, 0, 0},
-        ClipCase{"empty rectangle", 0, 0, 0, 5, 0, 0},
-        ClipCase{"negative size", 5, 5, -3, 4, 0, 0}),
-    [](const ::testing::TestParamInfo<ClipCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenClipTest,
+                         ::testing::ValuesIn(screencheck::kClipCases),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) {
+                           return screencheck::ClipCaseName(info.param);
+                         });
 
 // The back end keeps one capture surface between copies: a small copy
 // after a whole-screen one, and a whole-screen one after a small one, both

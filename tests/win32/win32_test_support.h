@@ -14,44 +14,27 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/windows_api.h"
+#include "tests/screen_copy_checks.h"
 
 namespace win32test {
 
 constexpr auto kPatience = std::chrono::seconds(3);
 
-struct Colour {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
+using screencheck::Colour;
+using screencheck::Frame;
+using screencheck::kUntouched;
 
-inline std::ostream& operator<<(std::ostream& out, const Colour& c) {
-  return out << "(" << int{c.red} << ", " << int{c.green} << ", " << int{c.blue}
-             << ")";
+// Sends one key, down or up, as the keyboard would.
+inline void SendKey(WORD virtualKey, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, 0));
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  if (virtualKey == VK_RCONTROL || virtualKey == VK_RMENU)
+    input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  SendInput(1, &input, sizeof input);
 }
-
-// What a copy must leave alone is set to this beforehand.
-constexpr uint8_t kUntouched = 0x55;
-
-// A pixel target of the seam's layout: rows of blue, green, red bytes.
-struct Frame {
-  Frame(int32_t width, int32_t height)
-      : width(width),
-        height(height),
-        bytes(static_cast<size_t>(width) * height * 3, kUntouched) {
-    for (int32_t y = 0; y < height; ++y)
-      rows.push_back(bytes.data() + static_cast<size_t>(y) * width * 3);
-  }
-  desktop::PixelTarget Target() { return {rows.data(), width, height}; }
-  Colour At(int x, int y) const {
-    const uint8_t* p = rows[static_cast<size_t>(y)] + 3 * x;
-    return {p[2], p[1], p[0]};
-  }
-  int32_t width, height;
-  std::vector<uint8_t> bytes;
-  std::vector<uint8_t*> rows;
-};
 
 // Hands every queued message to the seam's PumpOneMessage, never calling it
 // with an empty queue (it would wait there for ever), until done() holds or

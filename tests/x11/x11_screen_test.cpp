@@ -12,35 +12,11 @@
 
 namespace {
 
-using x11test::Colour;
-
-// Every screen pixel a different colour, each channel telling something
-// else: red and green the low bits of x and y, blue their high bits (mixed
-// so that no channel is all zero).
-Colour PatternAt(int x, int y) {
-  return {static_cast<uint8_t>(x & 0xff), static_cast<uint8_t>(y & 0xff),
-          static_cast<uint8_t>(((x >> 8) << 4 | (y >> 8)) ^ 0xa5)};
-}
-
-constexpr uint8_t kUntouched = 0x55;
-
-struct Frame {
-  Frame(int32_t width, int32_t height)
-      : width(width),
-        height(height),
-        bytes(static_cast<size_t>(width) * height * 3, kUntouched) {
-    for (int32_t y = 0; y < height; ++y)
-      rows.push_back(bytes.data() + static_cast<size_t>(y) * width * 3);
-  }
-  desktop::PixelTarget Target() { return {rows.data(), width, height}; }
-  Colour At(int x, int y) const {
-    const uint8_t* p = rows[static_cast<size_t>(y)] + 3 * x;
-    return {p[2], p[1], p[0]};
-  }
-  int32_t width, height;
-  std::vector<uint8_t> bytes;
-  std::vector<uint8_t*> rows;
-};
+using screencheck::ClipCase;
+using screencheck::Colour;
+using screencheck::Frame;
+using screencheck::kUntouched;
+using screencheck::PatternAt;
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -92,58 +68,18 @@ TEST_F(ScreenTest, CopySeesAWindowPaintedJustBefore) {
   }
 }
 
-// A rectangle partly off the screen, partly off the target, or both.
-struct ClipCase {
-  const char* name;
-  int32_t dstX, dstY, width, height, srcX, srcY;
-  bool srcFromRight = false;   // srcX counts from the screen's right edge
-  bool srcFromBottom = false;  // srcY counts from its bottom edge
-};
-
 class ScreenClipTest : public ScreenTest,
                        public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
-  ClipCase c = GetParam();
-  if (c.srcFromRight) c.srcX += screen.width;
-  if (c.srcFromBottom) c.srcY += screen.height;
-  Frame frame(20, 12);
-  desktop::CopyScreenRect(frame.Target(), c.dstX, c.dstY, c.width, c.height,
-                          c.srcX, c.srcY);
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x) {
-      const bool inRect = x >= c.dstX && x < c.dstX + c.width && y >= c.dstY &&
-                          y < c.dstY + c.height;
-      const int sx = x - c.dstX + c.srcX, sy = y - c.dstY + c.srcY;
-      const bool onScreen =
-          sx >= 0 && sx < screen.width && sy >= 0 && sy < screen.height;
-      const Colour expected = !inRect
-                                  ? Colour{kUntouched, kUntouched, kUntouched}
-                              : onScreen ? PatternAt(sx, sy)
-                                         : Colour{0, 0, 0};
-      ASSERT_EQ(frame.At(x, y), expected) << c.name << " at " << x << "," << y;
-    }
+  screencheck::CheckClippedCopy(GetParam(), screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenClipTest,
-    ::testing::Values(
-        ClipCase{"inside", 2, 3, 10, 5, 100, 50},
-        ClipCase{"past right and bottom edges", 0, 0, 20, 12, -8, -5, true,
-                 true},
-        ClipCase{"before left and top edges", 1, 1, 15, 10, -6, -4},
-        ClipCase{"wholly off screen", 0, 0, 20, 12, 50, 10, true},
-        ClipCase{"target clips left and top", -4, -3, 12, 8, 200, 100},
-        ClipCase{"target clips right and bottom", 14, 8, 30, 30, 10, 20},
-        ClipCase{"both clip at once", -5, 6, 40, 40, -3, -7, false, true},
-        ClipCase{"wholly off the target", 25, 0, 5, 5, 0, 0},
-        ClipCase{"empty rectangle", 0, 0, 0, 5, 0, 0}),
-    [](const ::testing::TestParamInfo<ClipCase>& info) {
-      std::string name = info.param.name;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenClipTest,
+                         ::testing::ValuesIn(screencheck::kClipCases),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) {
+                           return screencheck::ClipCaseName(info.param);
+                         });
 
 TEST(PixelConversionTest, ChannelsOfNarrowAndWideMasksSpanTheFullRange) {
   struct Case {

@@ -18,14 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/screen_copy_checks.h"
+
 namespace x11test {
 
-struct Colour {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-  friend bool operator==(const Colour&, const Colour&) = default;
-};
+using Colour = screencheck::Colour;
 
 // The other side of the desktop: its own connection, errors caught rather
 // than fatal.
