@@ -96,27 +96,15 @@ class UnsolvableHandoverTest : public testing::TestWithParam<UnsolvableCase> {
   }
 };
 
-Tpole BoardFrom(const std::vector<std::string>& rows) {
-  std::vector<std::string> layout = rows;
-  return ShapePuzzleFromLayout(layout, "").board;
-}
-
-elem PieceFrom(const std::vector<std::string>& rows) {
-  return ShapePuzzleFromLayout(rows, "X").pieces[0];
-}
-
 void PrintTo(const UnsolvableCase& c, std::ostream* out) { *out << c.name; }
 
 TEST_P(UnsolvableHandoverTest, ProvesThereIsNoPacking) {
   const UnsolvableCase& c = GetParam();
-  const Tpole board = BoardFrom(c.board);
-  Tfishki shapes;
-  for (const auto& rows : c.pieces) shapes.push_back(PieceFrom(rows));
-  EnumeratePlacements(board, shapes);
-  ASSERT_EQ(RunPrescribedSearch(board, shapes, c.budget),
+  const ShapePuzzle puzzle = ShapePuzzleFrom(c.board, c.pieces);
+  ASSERT_EQ(RunPrescribedSearch(puzzle.board, puzzle.pieces, c.budget),
             PrescribedStop::BudgetSpent);
 
-  EXPECT_EQ(SolvePackingWithBudget(board, shapes, c.budget),
+  EXPECT_EQ(SolvePackingWithBudget(puzzle.board, puzzle.pieces, c.budget),
             PackingOutcome::NoPacking);
   EXPECT_GT(stepCount, c.budget);
 }

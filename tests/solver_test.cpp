@@ -238,15 +238,12 @@ using FoundTest = SearchTableTest<FoundCase>;
 
 TEST_P(FoundTest, FindsTheFirstPackingInSearchOrder) {
   const FoundCase& c = GetParam();
-  const Tpole board = BoardFrom(c.board);
-  Tfishki shapes;
-  for (const auto& rows : c.pieces) shapes.push_back(PieceFrom(rows));
-  EnumeratePlacements(board, shapes);
+  const ShapePuzzle puzzle = ShapePuzzleFrom(c.board, c.pieces);
 
-  ASSERT_EQ(SolvePacking(board, shapes), PackingOutcome::Found);
+  ASSERT_EQ(SolvePacking(puzzle.board, puzzle.pieces), PackingOutcome::Found);
   EXPECT_EQ(stepCount, c.stepCount);
   EXPECT_EQ(Currents(), c.currents);
-  ExpectValidPacking(board, shapes);
+  ExpectValidPacking(puzzle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -325,16 +322,14 @@ using NoPackingTest = SearchTableTest<NoPackingCase>;
 
 TEST_P(NoPackingTest, EndsAndSaysSo) {
   const NoPackingCase& c = GetParam();
-  const Tpole board = BoardFrom(c.board);
-  Tfishki shapes;
-  for (const auto& rows : c.pieces) shapes.push_back(PieceFrom(rows));
-  EnumeratePlacements(board, shapes);
+  const ShapePuzzle puzzle = ShapePuzzleFrom(c.board, c.pieces);
   // A stale stack from an earlier search must not survive.
   searchStack.resize(5);
   searchStack[0].current = 3;
 
-  EXPECT_EQ(SolvePackingWithBudget(board, shapes, kUnlimitedPasses),
-            PackingOutcome::NoPacking);
+  EXPECT_EQ(
+      SolvePackingWithBudget(puzzle.board, puzzle.pieces, kUnlimitedPasses),
+      PackingOutcome::NoPacking);
   EXPECT_EQ(stepCount, c.stepCount);
   EXPECT_EQ(searchStack.size(), c.levelsLeft);
   EXPECT_EQ(Currents(), std::vector<int>(c.levelsLeft, 0));

@@ -57,6 +57,18 @@ struct ShapePuzzle {
   Tfishki pieces;
 };
 
+// A board and pieces written as text (BoardFrom, PieceFrom), enumerated.
+inline ShapePuzzle ShapePuzzleFrom(
+    const std::vector<std::string>& board,
+    const std::vector<std::vector<std::string>>& pieces) {
+  ShapePuzzle puzzle;
+  puzzle.board = BoardFrom(board);
+  for (const std::vector<std::string>& rows : pieces)
+    puzzle.pieces.push_back(PieceFrom(rows));
+  EnumeratePlacements(puzzle.board, puzzle.pieces);
+  return puzzle;
+}
+
 // A solved layout: one letter per piece, '#' not free, '.' a spare cell.
 // The pieces are cut out of it in the order of `order`, and enumerated.
 inline ShapePuzzle ShapePuzzleFromLayout(const std::vector<std::string>& layout,
