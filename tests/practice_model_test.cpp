@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "practice/model.h"
+#include "tests/practice_test_support.h"
 
 namespace {
-
-PuzzlePiece Piece(std::vector<std::string> rows) {
-  return PuzzlePiece{std::move(rows), false, {}};
-}
 
 // A 4 x 3 board with a blocked cell; pieces in tray order.
 Puzzle SmallPuzzle() {
@@ -17,14 +14,6 @@ Puzzle SmallPuzzle() {
   puzzle.board = {"....", "..#.", "...."};
   puzzle.pieces = {Piece({"XX", "X."}), Piece({"XXX"}), Piece({"X", "X"}),
                    Piece({"X.", "XX"}), Piece({"X"})};
-  return puzzle;
-}
-
-// Many long pieces: a tray far wider than the screen.
-Puzzle WidePuzzle() {
-  Puzzle puzzle;
-  puzzle.board = {std::string(10, '.'), std::string(10, '.')};
-  for (int i = 0; i < 40; ++i) puzzle.pieces.push_back(Piece({"XXX", "..X"}));
   return puzzle;
 }
 

@@ -9,6 +9,7 @@
 #include "practice/generator.h"
 #include "practice/palette.h"
 #include "practice/picture.h"
+#include "tests/practice_test_support.h"
 #include "vision/frame.h"
 #include "vision/lattice.h"
 
@@ -16,23 +17,12 @@ namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
 
-PuzzlePiece Piece(std::vector<std::string> rows) {
-  return PuzzlePiece{std::move(rows), false, {}};
-}
-
 Puzzle HolesPuzzle() {
   Puzzle puzzle;
   puzzle.board = {"#...#", ".....", "..#..", "....."};
   puzzle.pieces = {Piece({"XX", "X."}), Piece({"XXX", ".X."}),
                    Piece({"X", "X", "X"}), Piece({".X", "XX", ".X"}),
                    Piece({"XX"})};
-  return puzzle;
-}
-
-Puzzle WidePuzzle() {
-  Puzzle puzzle;
-  puzzle.board = {std::string(10, '.'), std::string(10, '.')};
-  for (int i = 0; i < 40; ++i) puzzle.pieces.push_back(Piece({"XXX", "..X"}));
   return puzzle;
 }
 

@@ -7,12 +7,9 @@
 #include "platform/sim/sim_desktop.h"
 #include "practice/palette.h"
 #include "practice/sim_app.h"
+#include "tests/practice_test_support.h"
 
 namespace {
-
-PuzzlePiece Piece(std::vector<std::string> rows) {
-  return PuzzlePiece{std::move(rows), false, {}};
-}
 
 // Free cells: row 0 all, row 1 all but column 2, row 2 all.
 Puzzle SmallPuzzle() {
