@@ -1,28 +1,9 @@
 # Helpers to run programs on a throwaway Xvfb; sourced by the scripts.
-# start_virtual_display WIDTHxHEIGHT: starts Xvfb on a free display number,
-# exports DISPLAY, and records its pid in XVFB_PID.
-start_virtual_display() {
-  local size=$1 number
-  for number in $(seq 91 160); do
-    [[ -e /tmp/.X${number}-lock || -e /tmp/.X11-unix/X${number} ]] && continue
-    # -noreset: without it the server resets when its last client leaves
-    # and new connections fail at random meanwhile.
-    Xvfb ":${number}" -screen 0 "${size}x24" -noreset -nolisten tcp \
-      >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":${number}"
-    local tries
-    for tries in $(seq 1 100); do
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  done
-  echo "no free display for Xvfb" >&2
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# start_virtual_display WIDTHxHEIGHT: a private Xvfb with DISPLAY exported
+# and its pid in XVFB_PID.
+start_virtual_display() { start_xvfb "$1"; }
 
 # wait_for COMMAND... : retries the command for up to TIMEOUT seconds (30).
 wait_for() {
