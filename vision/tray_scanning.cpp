@@ -15,6 +15,7 @@ int32_t trayEndRow = 0;
 int32_t probeSide = 0;
 int32_t dragStep = 0;
 int32_t sliceX = 0;
+std::vector<int32_t> trayScrollSteps;
 
 namespace {
 
@@ -84,6 +85,7 @@ DragResult DragTrayToEnd(int32_t screenWidth) {
       return result;
     }
     AppendTraySlice();
+    trayScrollSteps.push_back(dragStep);
     ++result.widenings;
     if (TrayTooWide(trayFrame.width, screenWidth)) return result;
   }
@@ -171,6 +173,7 @@ ReadOutcome ScanTray() {
   TrayGeometry geometry;
   if (!LocateTrayStrip(w, geometry)) return ReadOutcome::NoTray;
   SizeProbes();
+  trayScrollSteps.clear();
   StartStitchedTray(geometry.trayWidth);
   GrabScreenRegion(probeFrameA, trayProbeX, trayTopRow);
   desktop::SetCursor(trayProbeX, trayTopRow);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
@@ -21,6 +22,9 @@ extern int32_t trayEndRow;         // first row below the strip
 extern int32_t probeSide;          // side of both probe squares
 extern int32_t dragStep;           // pixels per scrolling drag
 extern int32_t sliceX;             // screen column where each new slice starts
+// How far each scrolling drag of this run moved the tray, in pixels, in
+// order; the drag that found the tray at rest is not listed.
+extern std::vector<int32_t> trayScrollSteps;
 
 // Positions and sizes that follow from the board's pitch and lowest row of
 // cell centres on a screen `screenWidth` pixels wide.
