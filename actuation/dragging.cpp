@@ -1,16 +1,30 @@
 #include "actuation/dragging.h"
 
+#include "actuation/guarded_input.h"
 #include "actuation/pacing.h"
 #include "actuation/rounding.h"
 #include "platform/desktop.h"
+#include "actuation/run_stop.h"
 #include "solver/search.h"
 #include "vision/board_reading.h"
+#include "vision/frame.h"
 #include "vision/piece_extraction.h"
 
 namespace {
 constexpr int32_t kGlideSteps = 40;
 constexpr int32_t kPressPause = 30;     // periods around the press
 constexpr int32_t kReleasePause = 200;  // periods around the release
+// A board cell shows pure white while it is free: a drop the puzzle refused
+// leaves the target cell so, and every later drag would take the wrong
+// piece.
+bool DropTaken(const DragPoints& points) {
+  ScreenFrame pixel;
+  SetFrameSize(pixel, 1, 1);
+  CopyFromScreen(pixel, 0, 0, 1, 1, points.targetX, points.targetY);
+  const uint8_t* p = PixelAt(pixel, 0, 0);
+  return p[0] != 255 || p[1] != 255 || p[2] != 255;
+}
+
 }  // namespace
 
 int32_t GrabCellBit(const elem& piece) {
@@ -38,13 +52,14 @@ void DragPieces() {
     const elem& piece = pieces[level];
     const Tplace& placement = piece.placements[searchStack[level].current];
     const DragPoints points = DragPointsFor(piece, placement);
-    desktop::SetCursor(points.grabX, points.grabY);
+    MoveCursor(points.grabX, points.grabY);
     WaitTicks(kPressPause);
-    desktop::PressLeft();
+    PressButton();
     WaitTicks(kPressPause);
     GlideCursor(points.targetX, points.targetY, kGlideSteps);
     WaitTicks(kReleasePause);
-    desktop::ReleaseLeft();
+    ReleaseButton();
     WaitTicks(kReleasePause);
+    if (!DropTaken(points)) throw RunStopped{RunStop::DropIgnored};
   }
 }

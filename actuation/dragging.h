@@ -20,5 +20,7 @@ struct DragPoints {
 DragPoints DragPointsFor(const elem& piece, const Tplace& placement);
 
 // Every level of searchStack: jump, press, glide 40 steps, release, with the
-// fixed pauses between. The button is up again after every piece.
+// fixed pauses between, all through the run's guard. The button is up again
+// after every piece. Throws RunStopped{RunStop::DropIgnored} when the target
+// cell still shows free board (pure white) after a drop.
 void DragPieces();

@@ -1,5 +1,7 @@
 #include "actuation/pacing.h"
 
+#include "actuation/guarded_input.h"
+
 desktop::Handle timerEvent = 0;
 desktop::Handle timerId = 0;
 
@@ -8,21 +10,35 @@ namespace {
 // Periods between two looks at the modifier keys.
 constexpr int32_t kModifierPollPeriods = 10;
 
-void WaitOnePeriod() {
+bool timerStuck = false;
+
+enum class Tick { Came, NotStarted, TimedOut };
+
+Tick WaitForTick() {
   timerId = desktop::StartOneShotTimer(tickPeriodMs, TimerTick);
-  if (timerId == 0) {
-    // No tick would ever come: sleep the period instead of waiting forever.
-    desktop::SleepMilliseconds(tickPeriodMs);
-    return;
-  }
-  desktop::WaitForEvent(timerEvent);
+  if (timerId == 0) return Tick::NotStarted;
+  const bool ticked = desktop::WaitForEvent(timerEvent, tickWaitBoundMs);
   desktop::StopTimer(timerId);
   timerId = 0;
+  if (ticked) return Tick::Came;
+  timerStuck = true;
+  desktop::WaitForEvent(timerEvent, 0);  // a tick that came just too late
+  return Tick::TimedOut;
+}
+
+void WaitOnePeriod() {
+  CheckRunGoesOn();
+  // No tick would come: sleep the period instead of waiting for one. A
+  // timed-out wait has already lasted longer than a period.
+  if (timerStuck || WaitForTick() == Tick::NotStarted)
+    desktop::SleepMilliseconds(tickPeriodMs);
 }
 
 }  // namespace
 
 void TimerTick() { desktop::SignalEvent(timerEvent); }
+
+void ResumeTimerPacing() { timerStuck = false; }
 
 void WaitTicks(int32_t n) {
   if (n < 0) return;
@@ -31,7 +47,7 @@ void WaitTicks(int32_t n) {
 
 void GlideCursor(int32_t x, int32_t y, int32_t steps) {
   if (steps < 1) {
-    desktop::SetCursor(x, y);
+    MoveCursor(x, y);
     return;
   }
   const desktop::Point start = desktop::GetCursor();
@@ -43,7 +59,7 @@ void GlideCursor(int32_t x, int32_t y, int32_t steps) {
     WaitTicks(2);
     cx += dx;
     cy += dy;
-    desktop::SetCursor(RoundHalfUp(cx), RoundHalfUp(cy));
+    MoveCursor(RoundHalfUp(cx), RoundHalfUp(cy));
   }
 }
 

@@ -13,16 +13,25 @@ extern desktop::Handle timerEvent;
 extern desktop::Handle timerId;
 
 constexpr uint32_t tickPeriodMs = 2;
+// How long a period waits for its tick before the timer counts as stuck.
+constexpr uint32_t tickWaitBoundMs = 5 * tickPeriodMs;
 // About two seconds of periods: how long a run waits for the user to let go
 // of Ctrl and Alt before its first press.
 constexpr int32_t modifierReleaseBoundTicks = 1000;
 
-// Returns after n + 1 periods of 2 ms; at once for negative n.
+// Returns after n + 1 periods of 2 ms; at once for negative n. Each period
+// starts with CheckRunGoesOn (it may throw RunStopped). A timer that cannot
+// start gives a sleep of one period instead; one whose tick does not come
+// within tickWaitBoundMs makes every later period a sleep until
+// ResumeTimerPacing.
 void WaitTicks(int32_t n);
+// Trusts the timer again: called at the start of each run.
+void ResumeTimerPacing();
 // The timer callback: signals timerEvent, nothing else.
 void TimerTick();
 // Moves the pointer to (x, y) in `steps` equal steps, each after
-// WaitTicks(2); buttons are left as they are. Fewer than 1 step jumps.
+// WaitTicks(2), through MoveCursor; buttons are left as they are. Fewer than
+// 1 step jumps.
 void GlideCursor(int32_t x, int32_t y, int32_t steps);
 // Waits, polling, until neither Ctrl nor Alt is held, for at most about
 // maxTicks periods. True when they were released in time.

@@ -37,8 +37,10 @@ ScreenSize GetScreenSize();
 // Copies the screen rectangle of width x height at (srcX, srcY) into target at
 // (dstX, dstY), exactly as shown at this moment. Target pixels outside the
 // rectangle keep their values; rectangle parts outside the target are dropped;
-// screen pixels outside the screen read as black.
-void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
+// screen pixels outside the screen read as black. False when the platform
+// refused the copy (no display, a locked or secure desktop, a failed copy):
+// the landing part then holds no picture of the screen.
+bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY);
 
 // --- Pointer and keyboard -----------------------------------------------------
@@ -47,6 +49,7 @@ void SetCursor(int32_t x, int32_t y);  // moves at once, no glide
 void PressLeft();                      // at the current cursor position
 void ReleaseLeft();
 bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them now
+bool IsEscapePressed();  // the user's Esc key, as the keyboard has it now
 
 // --- Time -----------------------------------------------------------------------
 // Starts a one-shot timer that calls callback once, about delayMs later, on
@@ -59,7 +62,8 @@ void SleepMilliseconds(uint32_t ms);
 // Auto-reset event, created not signalled; a waiter wakes once per signal.
 Handle CreateAutoResetEvent();
 void SignalEvent(Handle event);
-void WaitForEvent(Handle event);  // no time-out
+// True when the event was signalled; false when timeoutMs passed first.
+bool WaitForEvent(Handle event, uint32_t timeoutMs);
 
 int64_t ReadPerformanceCounter();
 int64_t ReadPerformanceFrequency();  // counter ticks per second
@@ -67,8 +71,9 @@ int64_t ReadPerformanceFrequency();  // counter ticks per second
 // --- Window, hot key, message loop ----------------------------------------
 enum class WindowMessage { HotKey, Destroyed };
 
-// Called on the main thread from inside RunMessageLoop. For HotKey, id is the
-// registered hot-key identifier; for Destroyed it is 0.
+// Called on the main thread from inside PumpOneMessage or
+// DispatchPendingMessages, so also in the middle of a solve run. For HotKey,
+// id is the registered hot-key identifier; for Destroyed it is 0.
 using WindowProcedure = void (*)(Handle window, WindowMessage message,
                                  int32_t id);
 
@@ -96,6 +101,10 @@ void UnregisterHotKey(Handle window, int32_t id);
 
 // Waits for and dispatches one message; false once PostQuit has been called.
 bool PumpOneMessage();
+// Dispatches every message already queued, without waiting, so that the
+// window keeps answering while a solve run holds the main thread. A quit
+// stays posted for PumpOneMessage.
+void DispatchPendingMessages();
 void PostQuit(int32_t exitCode);
 
 // First character of the user's locale decimal separator; '.' when none.

@@ -1,5 +1,6 @@
 #include "shell/program_shell.h"
 
+#include "actuation/guarded_input.h"
 #include "actuation/pacing.h"
 #include "shell/solve_run.h"
 #include "solver/search.h"
@@ -9,6 +10,13 @@
 #include "vision/lattice.h"
 
 namespace {
+
+// The run holds the main thread but handles the window's messages: presses
+// of the hot key meanwhile are counted here and run after it, one at a time;
+// a close stops it and shuts down once it has ended.
+bool runInProgress = false;
+int32_t runsToGo = 0;
+bool closedDuringRun = false;
 
 void FreeFrame(ScreenFrame& frame) { frame = ScreenFrame{}; }
 
@@ -27,6 +35,8 @@ void StartUp() {
 
   timerEvent = desktop::CreateAutoResetEvent();
   decimalSeparator = desktop::LocaleDecimalSeparator();
+  // Long searches keep the window answering and the user able to stop them.
+  searchPoll = CheckRunGoesOn;
 }
 
 void ShutDown(desktop::Handle window) {
@@ -46,16 +56,35 @@ void ReleaseWorkArrays() {
   board.masks = {};
 }
 
+void RunQueuedSolves(desktop::Handle window) {
+  runInProgress = true;
+  for (runsToGo = 1; runsToGo > 0 && !closedDuringRun; --runsToGo) RunSolve();
+  runInProgress = false;
+  if (closedDuringRun) {
+    closedDuringRun = false;
+    ShutDown(window);
+  }
+}
+
 }  // namespace
 
 void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
                     int32_t id) {
   switch (message) {
     case desktop::WindowMessage::HotKey:
-      if (id == hotKeyId) RunSolve();
+      if (id != hotKeyId) return;
+      if (runInProgress)
+        ++runsToGo;
+      else
+        RunQueuedSolves(window);
       return;
     case desktop::WindowMessage::Destroyed:
-      ShutDown(window);
+      if (!runInProgress) {
+        ShutDown(window);
+        return;
+      }
+      closedDuringRun = true;
+      RequestRunStop();
       return;
   }
 }

@@ -1,7 +1,9 @@
 #include "shell/solve_run.h"
 
 #include "actuation/dragging.h"
+#include "actuation/guarded_input.h"
 #include "actuation/pacing.h"
+#include "actuation/run_stop.h"
 #include "shell/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/tray_scanning.h"
@@ -29,6 +31,20 @@ std::string TitleForReading(ReadOutcome outcome) {
   return "";
 }
 
+std::string TitleForStop(RunStop stop) {
+  switch (stop) {
+    case RunStop::ByUser:
+      return "solver: stopped by the user";
+    case RunStop::ScreenUnreadable:
+      return "solver: screen cannot be read";
+    case RunStop::ModifiersHeld:
+      return "solver: release Ctrl and Alt";
+    case RunStop::DropIgnored:
+      return "solver: a piece did not stay on the board";
+  }
+  return "";
+}
+
 std::string SearchReport(long double seconds, int64_t steps,
                          PackingOutcome outcome) {
   if (outcome == PackingOutcome::OutOfLimits) return "solver: too many pieces";
@@ -46,18 +62,15 @@ long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
          static_cast<long double>(frequency);
 }
 
-}  // namespace
-
-void RunSolve() {
+// The run's steps; its report as the title to show.
+std::string ReadSolveAndPlay() {
   // The hot key itself holds Ctrl and Alt; a drag sent while the user still
   // holds them would reach the puzzle as a modified click.
-  WaitForModifiersReleased(modifierReleaseBoundTicks);
+  if (!WaitForModifiersReleased(modifierReleaseBoundTicks))
+    throw RunStopped{RunStop::ModifiersHeld};
 
   const ReadOutcome reading = ReadTray();
-  if (reading != ReadOutcome::Read) {
-    desktop::SetWindowTitle(mainWindow, TitleForReading(reading));
-    return;
-  }
+  if (reading != ReadOutcome::Read) return TitleForReading(reading);
   EnumeratePlacements(board, pieces);
 
   const int64_t searchStart = desktop::ReadPerformanceCounter();
@@ -66,8 +79,21 @@ void RunSolve() {
   const int64_t frequency = desktop::ReadPerformanceFrequency();
 
   if (packing == PackingOutcome::Found) DragPieces();
-  desktop::SetWindowTitle(
-      mainWindow,
-      SearchReport(ElapsedSeconds(searchStart, searchEnd, frequency), stepCount,
-                   packing));
+  return SearchReport(ElapsedSeconds(searchStart, searchEnd, frequency),
+                      stepCount, packing);
+}
+
+}  // namespace
+
+void RunSolve() {
+  ResumeTimerPacing();
+  std::string title;
+  try {
+    // Its end releases the button before the title tells how the run ended.
+    const GuardedRun guard;
+    title = ReadSolveAndPlay();
+  } catch (const RunStopped& stop) {
+    title = TitleForStop(stop.reason);
+  }
+  desktop::SetWindowTitle(mainWindow, title);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actuation/run_stop.h"
 #include "platform/desktop.h"
 #include "solver/search.h"
 #include "vision/reading_outcome.h"
@@ -14,8 +15,13 @@ extern char decimalSeparator;  // the locale's, read once at start-up
 
 // The title for a reading that ended without pieces to solve.
 std::string TitleForReading(ReadOutcome outcome);
+// The title for a run that stopped before its report.
+std::string TitleForStop(RunStop stop);
 // "solver time=<seconds> <steps>", with " no packing" when there is none.
 std::string SearchReport(long double seconds, int64_t steps,
                          PackingOutcome outcome);
 
+// One whole run, its input guarded (actuation/guarded_input.h): it ends with
+// the button up and its outcome in the title, stopped or not. Messages to
+// the window are handled during the run.
 void RunSolve();

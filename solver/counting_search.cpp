@@ -4,6 +4,8 @@
 #include <bit>
 #include <climits>
 
+#include "solver/search.h"
+
 namespace {
 
 struct Choice {
@@ -523,6 +525,7 @@ RunEnd ContinueCountingSearch(CountingSearch& search, int64_t workLimit) {
   while (search.work < workEnd) {
     if (search.levels.empty()) return RunEnd::Exhausted;
     ++search.passes;
+    PollSearchAt(search.passes);
     search.work += examineWork;
     CountingLevel& level = search.levels.back();
     if (level.placed) UndoOption(search, level);

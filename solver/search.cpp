@@ -8,6 +8,7 @@
 
 std::vector<Tcomb> searchStack;
 int64_t stepCount = 1;
+SearchPoll searchPoll = nullptr;
 
 namespace {
 
@@ -166,7 +167,9 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   LevelView* level = first;
   int64_t passes = 0;
   PrescribedStop stop;
-  for (;;) {
+  // One turn may take a whole placement list of passes: polled by turns.
+  for (int64_t turn = 0;; ++turn) {
+    PollSearchAt(turn);
     uint16_t current = level->current;
     const LevelEnd end = TryPlacements(*level, current, passes, maxPasses);
     if (end == LevelEnd::BudgetSpent) {

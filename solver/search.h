@@ -18,6 +18,20 @@ struct Tcomb {
 extern std::vector<Tcomb> searchStack;
 extern int64_t stepCount;  // 1 + the passes of the last search
 
+// When set, every search calls it as it starts and about every
+// kPassesPerPoll passes after, so that its caller can keep a window
+// answering and abandon the search by throwing from it. An abandoned search
+// leaves searchStack and stepCount in no particular state.
+using SearchPoll = void (*)();
+extern SearchPoll searchPoll;
+constexpr int64_t kPassesPerPoll = int64_t{1} << 16;
+
+// Polls when `passes` is a multiple of kPassesPerPoll.
+inline void PollSearchAt(int64_t passes) {
+  if ((passes & (kPassesPerPoll - 1)) == 0 && searchPoll != nullptr)
+    searchPoll();
+}
+
 enum class PackingOutcome {
   Found,        // searchStack[i].current indexes piece i's placement
   NoPacking,    // proved: no arrangement places every piece

@@ -4,6 +4,8 @@
 #include <bit>
 #include <climits>
 
+#include "solver/search.h"
+
 namespace {
 
 // A sweep pass costs about two cover count updates of the counting search,
@@ -269,6 +271,7 @@ RunEnd ContinueSweepSearch(SweepSearch& sweep, int64_t workLimit) {
   while (sweep.work < workEnd) {
     if (sweep.levels.empty()) return RunEnd::Exhausted;
     ++sweep.passes;
+    PollSearchAt(sweep.passes);
     sweep.work += kWorkPerPass;
     SweepLevel& level = sweep.levels.back();
     if (level.placed) UndoSweepOption(sweep, level);

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, WaitTicksTest,
 
 TEST_F(PacingTest, TimerTickSignalsTheTimerEvent) {
   TimerTick();
-  desktop::WaitForEvent(timerEvent);  // ends at once, no timer needed
+  EXPECT_TRUE(desktop::WaitForEvent(timerEvent, 0));  // no timer needed
   EXPECT_EQ(sim::VirtualMicroseconds(), 0);
 }
 

@@ -192,12 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
-  // A small screen keeps the 64 screens of dragging short.
+  // A small screen keeps the 64 screens of dragging short, and within the
+  // 60 s bound (drags of 5 pitches).
   const Puzzle puzzle =
       GeneratePuzzle(GeneratorSettings{.width = 4, .height = 3, .seed = 11});
   PracticeSettings settings;
-  settings.pitch = 20;
-  settings.cell = 16;
+  settings.pitch = 30;
+  settings.cell = 26;
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(480, 560, puzzle, settings);
   auto releases = std::make_shared<int32_t>(0);

@@ -268,10 +268,10 @@ class ClockTest : public testing::Test {
 TEST_F(ClockTest, ASignalledEventReturnsAtOnceAndResetsItself) {
   desktop::SignalEvent(testEvent);
   desktop::SignalEvent(testEvent);  // signals do not add up
-  desktop::WaitForEvent(testEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));
   EXPECT_EQ(sim::VirtualMicroseconds(), 0);
   desktop::StartOneShotTimer(7, SignalTestEvent);
-  desktop::WaitForEvent(testEvent);  // needs the timer now
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));  // needs the timer now
   EXPECT_EQ(sim::VirtualMicroseconds(), 7000);
   EXPECT_EQ(ticks, 1);
 }
@@ -285,7 +285,7 @@ TEST_F(ClockTest, AWaitFiresTimersInDueOrderUntilSignalled) {
   EXPECT_NE(late, early);
   EXPECT_EQ(sim::PendingTimerCount(), 3u);
 
-  desktop::WaitForEvent(testEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));
 
   // The 3 ms timer fired on the way; of the two 5 ms ones the first
   // started ended the wait, the other is still pending.
@@ -301,7 +301,7 @@ TEST_F(ClockTest, AWaitFiresTimersInDueOrderUntilSignalled) {
 TEST_F(ClockTest, TimersAreDueFromTheTimeTheyStart) {
   desktop::SleepMilliseconds(10);
   desktop::StartOneShotTimer(2, SignalTestEvent);
-  desktop::WaitForEvent(testEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));
   EXPECT_EQ(sim::VirtualMicroseconds(), 12000);
 }
 
@@ -311,7 +311,7 @@ TEST_F(ClockTest, SleepAdvancesTheClockAndFiresTimersDueMeanwhile) {
   desktop::SleepMilliseconds(5);
   EXPECT_EQ(sim::VirtualMicroseconds(), 5000);
   EXPECT_EQ(ticks, 1);
-  desktop::WaitForEvent(testEvent);  // the signal of the fired timer waits
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));  // the signal of the fired timer waits
   EXPECT_EQ(sim::VirtualMicroseconds(), 5000);
   desktop::SleepMilliseconds(4);
   EXPECT_EQ(ticks, 2);
@@ -340,7 +340,7 @@ TEST_F(ClockTest, ResetKeepsEventsValidButTakesTheirSignals) {
   sim::Reset(10, 10);
   EXPECT_EQ(sim::PendingTimerCount(), 0u);
   desktop::StartOneShotTimer(4, SignalTestEvent);
-  desktop::WaitForEvent(testEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));
   EXPECT_EQ(sim::VirtualMicroseconds(), 4000);
 }
 
@@ -349,22 +349,40 @@ TEST_F(ClockTest, EventsAreIndependent) {
   EXPECT_NE(other, testEvent);
   desktop::SignalEvent(other);
   desktop::StartOneShotTimer(2, SignalTestEvent);
-  desktop::WaitForEvent(testEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));
   EXPECT_EQ(sim::VirtualMicroseconds(), 2000);
-  desktop::WaitForEvent(other);  // its own signal is still there
+  EXPECT_TRUE(desktop::WaitForEvent(other, 1000));  // its own signal is still there
   EXPECT_EQ(sim::VirtualMicroseconds(), 2000);
+}
+
+TEST_F(ClockTest, AWaitThatNothingEndsReturnsFalseAtItsTimeOut) {
+  EXPECT_FALSE(desktop::WaitForEvent(testEvent, 10));
+  EXPECT_EQ(sim::VirtualMicroseconds(), 10000);
+  // Timers due within the time-out fire on the way; later ones wait.
+  desktop::StartOneShotTimer(2, CountOnly);
+  desktop::StartOneShotTimer(50, SignalTestEvent);
+  EXPECT_FALSE(desktop::WaitForEvent(testEvent, 10));
+  EXPECT_EQ(sim::VirtualMicroseconds(), 20000);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(sim::PendingTimerCount(), 1u);
+}
+
+TEST_F(ClockTest, SilentTimersStartButNeverFire) {
+  sim::SetTimersSilent(true);
+  EXPECT_NE(desktop::StartOneShotTimer(2, SignalTestEvent), 0u);
+  EXPECT_FALSE(desktop::WaitForEvent(testEvent, 100));
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(sim::VirtualMicroseconds(), 100000);
+}
+
+TEST_F(ClockTest, LateTimersFireTheirLatenessAfterTheirTime) {
+  sim::SetTimerLateness(3000);
+  desktop::StartOneShotTimer(2, SignalTestEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 100));
+  EXPECT_EQ(sim::VirtualMicroseconds(), 5000);
 }
 
 using ClockDeathTest = ClockTest;
-
-TEST_F(ClockDeathTest, AWaitThatNothingCanEndAbortsWithAMessage) {
-  EXPECT_DEATH(desktop::WaitForEvent(testEvent), "nothing will signal");
-}
-
-TEST_F(ClockDeathTest, AWaitWhoseTimersSignalNothingAborts) {
-  desktop::StartOneShotTimer(2, CountOnly);
-  EXPECT_DEATH(desktop::WaitForEvent(testEvent), "nothing will signal");
-}
 
 TEST_F(ClockDeathTest, AnUnknownEventAborts) {
   EXPECT_DEATH(desktop::SignalEvent(testEvent + 100000), "never created");

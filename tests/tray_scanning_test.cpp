@@ -344,7 +344,7 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
 
 TEST_F(TrayScanningTest, ATrayThatNeverSettlesStopsAtTheBoundAndScrollsBack) {
   ScrollingTray tray;
-  tray.width = 400;
+  tray.width = 300;  // 64 screens within the 60 s bound
   tray.height = 240;
   tray.cell = 16;
   tray.pitch = 20;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "actuation/run_stop.h"
 #include "platform/desktop.h"
 
 ScreenFrame screenFrame;
@@ -70,8 +71,11 @@ void SetPixel(ScreenFrame& frame, int32_t x, int32_t y, uint8_t red,
 
 void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
-  desktop::CopyScreenRect(TargetOf(frame), dstX, dstY, width, height, srcX,
-                          srcY);
+  // A refused copy holds no picture; read on, it could pass for a black
+  // screen that matches, or for a board.
+  if (!desktop::CopyScreenRect(TargetOf(frame), dstX, dstY, width, height,
+                               srcX, srcY))
+    throw RunStopped{RunStop::ScreenUnreadable};
 }
 
 void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,

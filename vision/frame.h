@@ -32,6 +32,7 @@ void SetPixel(ScreenFrame& frame, int32_t x, int32_t y, uint8_t red,
 
 // Screen rectangle at (srcX, srcY) into frame at (dstX, dstY), through the
 // platform's rectangle copy. Frame pixels outside the rectangle keep theirs.
+// Throws RunStopped{RunStop::ScreenUnreadable} when the platform refuses.
 void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY);
 // The same copy with another frame as the source; parts outside either frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actuation/guarded_input.h"
 #include "actuation/pacing.h"
 #include "actuation/rounding.h"
 #include "platform/desktop.h"
@@ -45,13 +46,13 @@ void StartStitchedTray(int32_t trayWidth) {
 
 // One drag of dragStep pixels to the left, pressing on the strip's top row.
 void DragTrayOneStep() {
-  desktop::SetCursor(dragStep + trayProbeX, trayTopRow);
+  MoveCursor(dragStep + trayProbeX, trayTopRow);
   WaitTicks(kDragPause);
-  desktop::PressLeft();
+  PressButton();
   WaitTicks(kDragPause);
-  desktop::SetCursor(trayProbeX, trayTopRow);
+  MoveCursor(trayProbeX, trayTopRow);
   WaitTicks(kDragPause);
-  desktop::ReleaseLeft();
+  ReleaseButton();
   WaitTicks(kDragPause);
 }
 
@@ -67,6 +68,11 @@ bool TrayTooWide(int32_t width, int32_t screenWidth) {
   return int64_t{width} > int64_t{kMaxTrayScreens} * screenWidth;
 }
 
+bool ScanOutOfTime(int64_t startCount) {
+  const int64_t elapsed = desktop::ReadPerformanceCounter() - startCount;
+  return elapsed >= kMaxTrayScanSeconds * desktop::ReadPerformanceFrequency();
+}
+
 struct DragResult {
   bool settled;
   int32_t widenings;
@@ -76,6 +82,7 @@ struct DragResult {
 // drag; odd passes grab into probeFrameB, even ones into probeFrameA.
 DragResult DragTrayToEnd(int32_t screenWidth) {
   DragResult result{false, 0};
+  const int64_t startCount = desktop::ReadPerformanceCounter();
   for (int32_t pass = 1;; ++pass) {
     DragTrayOneStep();
     GrabScreenRegion(pass % 2 == 1 ? probeFrameB : probeFrameA, trayProbeX,
@@ -87,7 +94,8 @@ DragResult DragTrayToEnd(int32_t screenWidth) {
     AppendTraySlice();
     trayScrollSteps.push_back(dragStep);
     ++result.widenings;
-    if (TrayTooWide(trayFrame.width, screenWidth)) return result;
+    if (TrayTooWide(trayFrame.width, screenWidth) || ScanOutOfTime(startCount))
+      return result;
   }
 }
 
@@ -96,13 +104,13 @@ void ScrollTrayBack(int64_t draggedDistance) {
   const int32_t drags =
       ScrollBackDragCount(trayFrame.width, w, draggedDistance);
   for (int32_t i = 0; i < drags; ++i) {
-    desktop::SetCursor(trayProbeX, trayTopRow);
+    MoveCursor(trayProbeX, trayTopRow);
     WaitTicks(kScrollBackPause);
-    desktop::PressLeft();
+    PressButton();
     WaitTicks(kScrollBackPause);
-    desktop::SetCursor(w - kScrollBackMargin, trayTopRow);
+    MoveCursor(w - kScrollBackMargin, trayTopRow);
     WaitTicks(kScrollBackPause);
-    desktop::ReleaseLeft();
+    ReleaseButton();
     WaitTicks(kScrollBackPause);
   }
 }
@@ -176,7 +184,7 @@ ReadOutcome ScanTray() {
   trayScrollSteps.clear();
   StartStitchedTray(geometry.trayWidth);
   GrabScreenRegion(probeFrameA, trayProbeX, trayTopRow);
-  desktop::SetCursor(trayProbeX, trayTopRow);
+  MoveCursor(trayProbeX, trayTopRow);
   const DragResult drag = DragTrayToEnd(w);
   ScrollTrayBack(int64_t{drag.widenings} * dragStep);
   return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;

@@ -15,6 +15,9 @@ constexpr long double trayGapFactor = 0.74L;
 constexpr int32_t trayProbeX = 10;
 // A tray still moving once stitched wider than this many screens never settles.
 constexpr int32_t kMaxTrayScreens = 64;
+// Nor does one still moving after this many seconds of dragging (a 4K screen
+// with a small pitch would take minutes to reach the width bound).
+constexpr int64_t kMaxTrayScanSeconds = 60;
 
 extern long double boardMeanArea;  // ReadBoard's result in this run
 extern int32_t trayTopRow;         // first screen row of the tray strip
@@ -57,7 +60,9 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
 // The tray half, after ReadBoard found a board that fits the masks: finds the
 // strip below it (NoTray when there is none, before any input is sent), drags
 // and stitches the tray into trayFrame, and scrolls it back. Read once the tray
-// settled; TrayDoesNotSettle when it was still moving at kMaxTrayScreens.
+// settled; TrayDoesNotSettle when it was still moving at kMaxTrayScreens or
+// after kMaxTrayScanSeconds. Input goes through the run's guard: a stop
+// throws RunStopped and leaves the tray where it is.
 ReadOutcome ScanTray();
 
 // Reads the board, scans and stitches the tray, scrolls it back, and reads

@@ -67,6 +67,22 @@ int64_t TimerPeriodsElapsed() { return Current().periodsFired; }
 
 void SetTimersRefused(bool refused) { Current().timersRefused = refused; }
 
+void SetTimersSilent(bool silent) { Current().timersSilent = silent; }
+
+void SetTimerLateness(int64_t lateUs) { Current().timerLatenessUs = lateUs; }
+
+void SetScreenCopiesRefused(bool refused) {
+  Current().screenCopiesRefused = refused;
+}
+
+void SetUserScript(std::function<void(const InputRecord&)> script) {
+  Current().userScript = std::move(script);
+}
+
+void PressEscapeWhen(std::function<bool()> condition) {
+  Current().escapeCondition = std::move(condition);
+}
+
 void SetHotKeyTaken(bool taken) { Current().hotKeyTaken = taken; }
 
 void HoldModifiersUntil(int64_t timeUs) {
@@ -96,6 +112,11 @@ ScreenSize GetScreenSize() {
 bool IsCtrlOrAltHeld() {
   const sim::detail::State& state = sim::detail::Current();
   return state.nowUs < state.modifiersHeldUntilUs;
+}
+
+bool IsEscapePressed() {
+  const auto condition = sim::detail::Current().escapeCondition;
+  return condition && condition();
 }
 
 char LocaleDecimalSeparator() {

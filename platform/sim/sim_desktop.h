@@ -38,10 +38,9 @@ struct Application {
 // created stay valid, but lose any pending signal.
 //
 // Time passes only in WaitForEvent (the clock jumps to each pending timer in
-// turn and fires it on the caller's thread until the event is signalled) and
-// SleepMilliseconds (timers due meanwhile fire). A wait that nothing could
-// ever end is a fault of the test: the process aborts with a message rather
-// than hang. PumpOneMessage never waits: it returns false once PostQuit was
+// turn and fires it on the caller's thread until the event is signalled or
+// the time-out is reached) and SleepMilliseconds (timers due meanwhile
+// fire). PumpOneMessage never waits: it returns false once PostQuit was
 // called and also when no message is queued, so a test's loop ends.
 void Reset(int32_t width, int32_t height);
 
@@ -72,8 +71,24 @@ bool QuitPosted();
 int32_t QuitExitCode();
 size_t PendingMessageCount();  // posted, not yet pumped
 
+// The user's side, for tests that play a user at the desk. The script is
+// called after the application saw each input the seam received, and may
+// use the calls below or post messages; an empty script does nothing.
+void SetUserScript(std::function<void(const InputRecord&)> script);
+// The user takes the mouse: the cursor moves, and nothing is logged, as no
+// input was sent.
+void MoveCursorAsUser(int32_t x, int32_t y);
+// Esc reads as pressed whenever the condition holds; empty: never.
+void PressEscapeWhen(std::function<bool()> condition);
+
 // Failure switches for the error paths.
 void SetTimersRefused(bool refused);  // StartOneShotTimer returns 0
+// Timers start but never fire (a stuck timer service).
+void SetTimersSilent(bool silent);
+// Timers fire this long after they are due.
+void SetTimerLateness(int64_t lateUs);
+// CopyScreenRect fails, as on a locked or secure desktop.
+void SetScreenCopiesRefused(bool refused);
 void SetHotKeyTaken(bool taken);      // RegisterNumpad0HotKey returns false
 // Ctrl/Alt read as held until the virtual clock reaches this time.
 void HoldModifiersUntil(int64_t timeUs);

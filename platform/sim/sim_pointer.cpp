@@ -10,12 +10,25 @@ void Record(sim::InputRecord::Kind kind) {
   const sim::InputRecord record{kind, state.cursor.x, state.cursor.y,
                                 state.nowUs};
   state.inputLog.push_back(record);
-  if (!state.application.onPointer) return;
-  const auto onPointer = state.application.onPointer;  // may replace itself
-  onPointer(record);
+  if (state.application.onPointer) {
+    const auto onPointer = state.application.onPointer;  // may replace itself
+    onPointer(record);
+  }
+  if (state.userScript) {
+    const auto script = state.userScript;  // may replace itself
+    script(record);
+  }
 }
 
 }  // namespace
+
+namespace sim {
+
+void MoveCursorAsUser(int32_t x, int32_t y) {
+  sim::detail::Current().cursor = {x, y};
+}
+
+}  // namespace sim
 
 namespace desktop {
 

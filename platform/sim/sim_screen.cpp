@@ -40,20 +40,22 @@ void CopyRow(const sim::detail::State& state, uint8_t* row, int64_t tx0,
 
 namespace desktop {
 
-void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
+bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   sim::detail::State& state = sim::detail::Current();
+  if (state.screenCopiesRefused) return false;
   RenderIfChanged(state);
   // 64-bit bounds: no corner arithmetic can overflow.
   const int64_t tx0 = std::max<int64_t>(dstX, 0);
   const int64_t ty0 = std::max<int64_t>(dstY, 0);
   const int64_t tx1 = std::min<int64_t>(int64_t{dstX} + width, target.width);
   const int64_t ty1 = std::min<int64_t>(int64_t{dstY} + height, target.height);
-  if (tx1 <= tx0 || ty1 <= ty0) return;
+  if (tx1 <= tx0 || ty1 <= ty0) return true;
   const int64_t sxOffset = int64_t{srcX} - dstX;
   const int64_t syOffset = int64_t{srcY} - dstY;
   for (int64_t ty = ty0; ty < ty1; ++ty)
     CopyRow(state, target.rows[ty], tx0, tx1, sxOffset, ty + syOffset);
+  return true;
 }
 
 }  // namespace desktop

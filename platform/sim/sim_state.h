@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,17 +41,22 @@ struct State {
   std::vector<uint8_t> pixels;
   std::vector<uint8_t*> rows;
   bool screenChanged = false;
+  bool screenCopiesRefused = false;
   Application application;
+  std::function<void(const InputRecord&)> userScript;
 
   desktop::Point cursor{0, 0};
   bool leftDown = false;
   std::vector<InputRecord> inputLog;
   int64_t modifiersHeldUntilUs = 0;
+  std::function<bool()> escapeCondition;
 
   int64_t nowUs = 0;
   int64_t periodsFired = 0;
   std::vector<PendingTimer> timers;
   bool timersRefused = false;
+  bool timersSilent = false;
+  int64_t timerLatenessUs = 0;
   int64_t frequency = 10'000'000;
   int64_t counterStep = 0;
   int64_t counterSteps = 0;  // ticks added by reads so far

@@ -63,12 +63,16 @@ void ClearEventSignals() {
 
 namespace desktop {
 
+// A silent timer gets a handle but is never listed, so it never fires.
 Handle StartOneShotTimer(uint32_t delayMs, TimerCallback callback) {
   sim::detail::State& state = Current();
   if (state.timersRefused) return 0;
   if (callback == nullptr) Fail("a timer without a callback");
   const Handle id = sim::detail::NewHandle();
-  state.timers.push_back({id, state.nowUs + int64_t{delayMs} * 1000, callback});
+  if (state.timersSilent) return id;
+  state.timers.push_back(
+      {id, state.nowUs + int64_t{delayMs} * 1000 + state.timerLatenessUs,
+       callback});
   return id;
 }
 
@@ -95,15 +99,18 @@ Handle CreateAutoResetEvent() {
 
 void SignalEvent(Handle event) { SignalOf(event) = true; }
 
-void WaitForEvent(Handle event) {
+bool WaitForEvent(Handle event, uint32_t timeoutMs) {
+  sim::detail::State& state = Current();
+  const int64_t deadlineUs = state.nowUs + int64_t{timeoutMs} * 1000;
   while (!SignalOf(event)) {
-    if (Current().timers.empty())
-      Fail(
-          "WaitForEvent on an event that nothing will signal: it is not "
-          "signalled and no timer is pending, so the wait would never end");
+    if (state.timers.empty() || NextTimer()->dueUs > deadlineUs) {
+      state.nowUs = std::max(state.nowUs, deadlineUs);
+      return false;
+    }
     FireNextTimer();
   }
   SignalOf(event) = false;  // auto-reset: one signal wakes one wait
+  return true;
 }
 
 // The counter follows the virtual clock; each read adds the test's step on

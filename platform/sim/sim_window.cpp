@@ -33,6 +33,20 @@ void DeliverHotKey(int32_t id) {
     state.window.procedure(found->second, desktop::WindowMessage::HotKey, id);
 }
 
+void DispatchFirstMessage() {
+  sim::detail::State& state = Current();
+  const QueuedMessage message = state.messages.front();
+  state.messages.pop_front();
+  switch (message.kind) {
+    case QueuedMessage::Kind::HotKey:
+      DeliverHotKey(message.id);
+      break;
+    case QueuedMessage::Kind::Close:
+      CloseWindow();
+      break;
+  }
+}
+
 }  // namespace
 
 namespace sim {
@@ -124,17 +138,12 @@ void UnregisterHotKey(Handle window, int32_t id) {
 bool PumpOneMessage() {
   sim::detail::State& state = Current();
   if (state.quitPosted || state.messages.empty()) return false;
-  const QueuedMessage message = state.messages.front();
-  state.messages.pop_front();
-  switch (message.kind) {
-    case QueuedMessage::Kind::HotKey:
-      DeliverHotKey(message.id);
-      break;
-    case QueuedMessage::Kind::Close:
-      CloseWindow();
-      break;
-  }
+  DispatchFirstMessage();
   return true;
+}
+
+void DispatchPendingMessages() {
+  while (!Current().messages.empty()) DispatchFirstMessage();
 }
 
 void PostQuit(int32_t exitCode) {

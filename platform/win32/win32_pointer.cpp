@@ -26,4 +26,6 @@ void ReleaseLeft() { mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0); }
 
 bool IsCtrlOrAltHeld() { return KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU); }
 
+bool IsEscapePressed() { return KeyIsDown(VK_ESCAPE); }
+
 }  // namespace desktop

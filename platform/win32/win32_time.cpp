@@ -33,8 +33,9 @@ Handle CreateAutoResetEvent() {
 
 void SignalEvent(Handle event) { SetEvent(reinterpret_cast<HANDLE>(event)); }
 
-void WaitForEvent(Handle event) {
-  WaitForSingleObject(reinterpret_cast<HANDLE>(event), INFINITE);
+bool WaitForEvent(Handle event, uint32_t timeoutMs) {
+  return WaitForSingleObject(reinterpret_cast<HANDLE>(event), timeoutMs) ==
+         WAIT_OBJECT_0;
 }
 
 int64_t ReadPerformanceCounter() {

@@ -114,6 +114,19 @@ bool PumpOneMessage() {
   return true;
 }
 
+void DispatchPendingMessages() {
+  MSG message{};
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Taken out by the peek: put back for the message loop to end on.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
 void PostQuit(int32_t exitCode) { PostQuitMessage(exitCode); }
 
 }  // namespace desktop

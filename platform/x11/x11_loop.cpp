@@ -87,6 +87,17 @@ bool PumpOneMessage() {
   return true;
 }
 
+void DispatchPendingMessages() {
+  Display* display = x11::Connection();
+  if (display == nullptr) return;
+  // XPending also sends what is buffered, so a title just set shows now.
+  while (XPending(display) > 0) {
+    XEvent event{};
+    XNextEvent(display, &event);
+    Dispatch(display, event);
+  }
+}
+
 void PostQuit(int32_t exitCode) {
   quitPosted = true;
   quitExitCode = exitCode;

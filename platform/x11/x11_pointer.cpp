@@ -4,6 +4,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <initializer_list>
+
 #include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
 
@@ -29,6 +31,18 @@ void SendButton(bool press) {
 
 bool IsKeyDown(const char keys[32], KeyCode code) {
   return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+}
+
+// Whether any of the keys is down on the keyboard now, whatever window has
+// the focus.
+bool AnyKeyDown(std::initializer_list<KeySym> syms) {
+  Display* display = x11::Connection();
+  if (display == nullptr) return false;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (KeySym sym : syms)
+    if (IsKeyDown(keys, XKeysymToKeycode(display, sym))) return true;
+  return false;
 }
 
 }  // namespace
@@ -60,14 +74,10 @@ void PressLeft() { SendButton(true); }
 void ReleaseLeft() { SendButton(false); }
 
 bool IsCtrlOrAltHeld() {
-  Display* display = x11::Connection();
-  if (display == nullptr) return false;
-  char keys[32] = {};
-  XQueryKeymap(display, keys);
-  for (KeySym sym : {XK_Control_L, XK_Control_R, XK_Alt_L, XK_Alt_R, XK_Meta_L,
-                     XK_Meta_R, XK_ISO_Level3_Shift})
-    if (IsKeyDown(keys, XKeysymToKeycode(display, sym))) return true;
-  return false;
+  return AnyKeyDown({XK_Control_L, XK_Control_R, XK_Alt_L, XK_Alt_R, XK_Meta_L,
+                     XK_Meta_R, XK_ISO_Level3_Shift});
 }
+
+bool IsEscapePressed() { return AnyKeyDown({XK_Escape}); }
 
 }  // namespace desktop

@@ -101,28 +101,30 @@ ScreenSize GetScreenSize() {
   return {DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
-void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
+bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   Display* display = x11::Connection();
   const ScreenCopyPlan plan = PlanScreenCopy(
       target, dstX, dstY, width, height, srcX, srcY, GetScreenSize());
-  if (!plan.LandsInTarget()) return;
+  if (!plan.LandsInTarget()) return display != nullptr;
   BlackenLandingPart(target, plan);
-  if (display == nullptr || !plan.FetchesScreen()) return;
+  if (display == nullptr) return false;
+  if (!plan.FetchesScreen()) return true;
 
   if (XImage* image = GrabShared(display, plan.screenX, plan.screenY,
                                  plan.width, plan.height)) {
     x11::CopyImageToTarget(*image, target, plan.atX, plan.atY);
     ReleaseSharedImage(image);
-    return;
+    return true;
   }
   XImage* image = XGetImage(display, x11::RootOf(display), plan.screenX,
                             plan.screenY, static_cast<unsigned>(plan.width),
                             static_cast<unsigned>(plan.height), AllPlanes,
                             ZPixmap);
-  if (image == nullptr) return;
+  if (image == nullptr) return false;
   x11::CopyImageToTarget(*image, target, plan.atX, plan.atY);
   XDestroyImage(image);
+  return true;
 }
 
 }  // namespace desktop

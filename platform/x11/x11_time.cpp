@@ -135,12 +135,15 @@ void SignalEvent(Handle event) {
   target.signalled.notify_one();
 }
 
-void WaitForEvent(Handle event) {
-  if (event == 0) return;  // nothing could ever signal it
+bool WaitForEvent(Handle event, uint32_t timeoutMs) {
+  if (event == 0) return false;  // nothing could ever signal it
   AutoResetEvent& target = *EventOf(event);
   std::unique_lock lock(target.mutex);
-  target.signalled.wait(lock, [&target] { return target.set; });
+  if (!target.signalled.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&target] { return target.set; }))
+    return false;
   target.set = false;
+  return true;
 }
 
 int64_t ReadPerformanceCounter() {

@@ -35,11 +35,7 @@ void SecondTick() {
   ++secondFired;
 }
 
-// WaitForEvent with a way out: true when the event came in time.
-bool TickCame() {
-  return WaitForSingleObject(reinterpret_cast<HANDLE>(tickEvent),
-                             kPatienceMs) == WAIT_OBJECT_0;
-}
+bool TickCame() { return desktop::WaitForEvent(tickEvent, kPatienceMs); }
 
 class TimerTest : public ::testing::Test {
  protected:
@@ -103,8 +99,7 @@ struct Waiter {
   explicit Waiter(desktop::Handle event)
       : thread([this, event] {
           while (!stop) {
-            desktop::WaitForEvent(event);
-            ++wakes;
+            if (desktop::WaitForEvent(event, kPatienceMs)) ++wakes;
           }
         }) {}
   std::atomic<int> wakes{0};
@@ -120,7 +115,7 @@ TEST(EventTest, AutoResetWakesOneWaitPerSignal) {
             static_cast<DWORD>(WAIT_TIMEOUT));
   // A signal before the wait is kept: the wait returns at once.
   desktop::SignalEvent(event);
-  desktop::WaitForEvent(event);
+  EXPECT_TRUE(desktop::WaitForEvent(event, 0));
 
   // Used up by that wait: the next one needs a signal of its own.
   Waiter waiter(event);
@@ -136,6 +131,15 @@ TEST(EventTest, AutoResetWakesOneWaitPerSignal) {
   desktop::SignalEvent(event);
   waiter.thread.join();
   EXPECT_NE(desktop::CreateAutoResetEvent(), event);
+}
+
+TEST(EventTest, AWaitWithoutSignalEndsAfterItsTimeOut) {
+  const desktop::Handle event = desktop::CreateAutoResetEvent();
+  const int64_t start = desktop::ReadPerformanceCounter();
+  EXPECT_FALSE(desktop::WaitForEvent(event, 30));
+  // The system's wait may end up to a tick early.
+  EXPECT_GE(desktop::ReadPerformanceCounter() - start,
+            20 * desktop::ReadPerformanceFrequency() / 1000);
 }
 
 TEST(ClockTest, CounterRisesAtItsFrequency) {

@@ -24,7 +24,7 @@ TEST(NoDisplayTest, EveryOperationIsAHarmlessNoOp) {
 
   std::vector<uint8_t> bytes(4 * 3 * 3, 0x77);
   uint8_t* rows[3] = {bytes.data(), bytes.data() + 12, bytes.data() + 24};
-  desktop::CopyScreenRect({rows, 4, 3}, 1, 1, 2, 2, 0, 0);
+  EXPECT_FALSE(desktop::CopyScreenRect({rows, 4, 3}, 1, 1, 2, 2, 0, 0));
   EXPECT_EQ(bytes[0], 0x77);    // outside the rectangle: kept
   EXPECT_EQ(bytes[12 + 3], 0);  // inside: nothing shown, black
   EXPECT_EQ(bytes[24 + 3 * 2 + 2], 0);
@@ -34,6 +34,7 @@ TEST(NoDisplayTest, EveryOperationIsAHarmlessNoOp) {
   desktop::ReleaseLeft();
   EXPECT_EQ(desktop::GetCursor().x, 0);
   EXPECT_FALSE(desktop::IsCtrlOrAltHeld());
+  EXPECT_FALSE(desktop::IsEscapePressed());
 
   desktop::RegisterWindowClass({"KarventoSolver", NoOp});
   const desktop::Handle window =
@@ -46,12 +47,13 @@ TEST(NoDisplayTest, EveryOperationIsAHarmlessNoOp) {
   EXPECT_EQ(x11::PendingMessageCount(), 0);
   EXPECT_FALSE(
       desktop::PumpOneMessage());  // returns instead of waiting forever
+  desktop::DispatchPendingMessages();  // nothing to dispatch, no wait
 }
 
 TEST(NoDisplayTest, TimeAndLocaleStillWork) {
   tickEvent = desktop::CreateAutoResetEvent();
   ASSERT_NE(desktop::StartOneShotTimer(2, Tick), 0u);
-  desktop::WaitForEvent(tickEvent);
+  EXPECT_TRUE(desktop::WaitForEvent(tickEvent, 3000));
   EXPECT_GT(desktop::ReadPerformanceCounter(), 0);
   const char separator = desktop::LocaleDecimalSeparator();
   EXPECT_TRUE(separator == '.' || separator == ',');

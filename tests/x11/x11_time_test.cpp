@@ -21,6 +21,8 @@ std::atomic<int> order{0};
 std::atomic<int> firstOrder{0};
 std::atomic<int> secondOrder{0};
 desktop::Handle timerEvent = 0;
+// Far longer than any tick takes, short enough that a lost one fails fast.
+constexpr uint32_t kPatienceMs = 3000;
 
 void FirstTick() {
   firstFiredAt = desktop::ReadPerformanceCounter();
@@ -51,7 +53,7 @@ TEST_F(TimerTest, TwoMillisecondOneShotFiresOnceAndNotEarly) {
   const int64_t start = desktop::ReadPerformanceCounter();
   const desktop::Handle timer = desktop::StartOneShotTimer(2, FirstTick);
   ASSERT_NE(timer, 0u);
-  desktop::WaitForEvent(timerEvent);
+  ASSERT_TRUE(desktop::WaitForEvent(timerEvent, kPatienceMs));
   desktop::StopTimer(timer);  // as a wait step does, after the tick
   EXPECT_GE(firstFiredAt - start,
             2 * desktop::ReadPerformanceFrequency() / 1000);
@@ -72,7 +74,7 @@ TEST_F(TimerTest, StoppedBeforeItFiresNeverFires) {
 TEST_F(TimerTest, TimersFireInTheOrderOfTheirDelays) {
   desktop::StartOneShotTimer(30, SecondTick);
   desktop::StartOneShotTimer(3, FirstTick);
-  desktop::WaitForEvent(timerEvent);
+  ASSERT_TRUE(desktop::WaitForEvent(timerEvent, kPatienceMs));
   std::this_thread::sleep_for(std::chrono::milliseconds(80));
   EXPECT_EQ(firstOrder, 1);
   EXPECT_EQ(secondOrder, 2);
@@ -82,7 +84,7 @@ TEST_F(TimerTest, ManyShortWaitsInARowEachGetTheirTick) {
   // The pattern of a paced wait: start, wait, stop, two hundred times.
   for (int i = 0; i < 200; ++i) {
     const desktop::Handle timer = desktop::StartOneShotTimer(2, FirstTick);
-    desktop::WaitForEvent(timerEvent);
+    ASSERT_TRUE(desktop::WaitForEvent(timerEvent, kPatienceMs));
     desktop::StopTimer(timer);
   }
   EXPECT_EQ(firstFired, 200);
@@ -92,11 +94,11 @@ TEST(EventTest, AutoResetWakesOneWaitPerSignal) {
   const desktop::Handle event = desktop::CreateAutoResetEvent();
   // Signalled before the wait: the wait returns at once.
   desktop::SignalEvent(event);
-  desktop::WaitForEvent(event);
+  ASSERT_TRUE(desktop::WaitForEvent(event, kPatienceMs));
   // The signal was used up: the next waiter blocks until signalled again.
   std::atomic<bool> woke{false};
   std::thread waiter([&] {
-    desktop::WaitForEvent(event);
+    ASSERT_TRUE(desktop::WaitForEvent(event, kPatienceMs));
     woke = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -105,6 +107,17 @@ TEST(EventTest, AutoResetWakesOneWaitPerSignal) {
   waiter.join();
   EXPECT_TRUE(woke);
   EXPECT_NE(desktop::CreateAutoResetEvent(), event);
+}
+
+TEST(EventTest, AWaitWithoutSignalEndsAfterItsTimeOut) {
+  const desktop::Handle event = desktop::CreateAutoResetEvent();
+  const int64_t start = desktop::ReadPerformanceCounter();
+  EXPECT_FALSE(desktop::WaitForEvent(event, 30));
+  EXPECT_GE(desktop::ReadPerformanceCounter() - start,
+            30 * desktop::ReadPerformanceFrequency() / 1000);
+  EXPECT_FALSE(desktop::WaitForEvent(0, 30));  // nothing could signal it
+  desktop::SignalEvent(event);
+  EXPECT_TRUE(desktop::WaitForEvent(event, 0));  // a kept signal needs no wait
 }
 
 TEST(ClockTest, CounterCountsNanosecondsForward) {
