@@ -35,9 +35,10 @@ GuardedRun::~GuardedRun() {
 
 void CheckRunGoesOn() {
   if (!guard.active) return;
-  desktop::DispatchPendingMessages();
-  if (guard.stopRequested || desktop::IsEscapePressed() || CursorMovedByUser())
+  if (desktop::IsEscapePressed() || CursorMovedByUser())
     throw RunStopped{RunStop::ByUser};
+  desktop::DispatchPendingMessages();
+  if (guard.stopRequested) throw RunStopped{RunStop::ByUser};
 }
 
 void RequestRunStop() { guard.stopRequested = true; }

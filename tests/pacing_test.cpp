@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -19,6 +20,7 @@ class PacingTest : public testing::Test {
   void SetUp() override {
     sim::Reset(1024, 768);
     timerEvent = desktop::CreateAutoResetEvent();
+    ResumeTimerPacing();
   }
 };
 
@@ -59,6 +61,60 @@ TEST_F(PacingTest, TimerTickSignalsTheTimerEvent) {
   TimerTick();
   EXPECT_TRUE(desktop::WaitForEvent(timerEvent, 0));  // no timer needed
   EXPECT_EQ(sim::VirtualMicroseconds(), 0);
+}
+
+// A timer that starts but whose tick does not come within the bound is
+// given up: that period has lasted the bound, every later one is slept, and
+// the timer is not tried again until the next run.
+struct LateTickCase {
+  const char* name;
+  bool silent;
+  int64_t latenessUs;
+  int64_t elapsedUs;  // of WaitTicks(2), three periods
+  int64_t ticks;
+};
+
+void PrintTo(const LateTickCase& c, std::ostream* out) { *out << c.name; }
+
+class LateTickTest : public PacingTest,
+                     public testing::WithParamInterface<LateTickCase> {};
+
+TEST_P(LateTickTest, AWaitForATickIsBounded) {
+  const LateTickCase& c = GetParam();
+  sim::SetTimersSilent(c.silent);
+  sim::SetTimerLateness(c.latenessUs);
+  WaitTicks(2);
+  EXPECT_EQ(sim::VirtualMicroseconds(), c.elapsedUs);
+  EXPECT_EQ(sim::TimerPeriodsElapsed(), c.ticks);
+  EXPECT_EQ(sim::PendingTimerCount(), 0u);
+  EXPECT_EQ(timerId, 0u);
+}
+
+constexpr int64_t kBoundUs = int64_t{tickWaitBoundMs} * 1000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, LateTickTest,
+    testing::Values(
+        LateTickCase{"OnTime", false, 0, 3 * kPeriodUs, 3},
+        LateTickCase{"LateWithinTheBound", false, 3000, 3 * 5000, 3},
+        LateTickCase{"LateAtTheBound", false, kBoundUs - kPeriodUs,
+                     3 * kBoundUs, 3},
+        LateTickCase{"LaterThanTheBound", false, 50'000,
+                     kBoundUs + 2 * kPeriodUs, 0},
+        LateTickCase{"NeverFires", true, 0, kBoundUs + 2 * kPeriodUs, 0}),
+    [](const testing::TestParamInfo<LateTickCase>& info) {
+      return info.param.name;
+    });
+
+TEST_F(PacingTest, AStuckTimerIsTriedAgainOnlyAfterResuming) {
+  sim::SetTimersSilent(true);
+  WaitTicks(0);
+  sim::SetTimersSilent(false);
+  WaitTicks(0);
+  EXPECT_EQ(sim::TimerPeriodsElapsed(), 0);  // slept
+  ResumeTimerPacing();
+  WaitTicks(0);
+  EXPECT_EQ(sim::TimerPeriodsElapsed(), 1);
 }
 
 TEST_F(PacingTest, ALeftoverSignalDoesNotShortenLaterWaits) {
