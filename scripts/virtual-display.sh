@@ -44,3 +44,18 @@ check_report() {
       ;;
   esac
 }
+
+# check_left_alone PRACTICE_OUTPUT BUTTONS_PROGRAM: after a stopped run,
+# nothing more reaches the screen for 3 s (the pointer stays where it is and
+# the puzzle hears of no drop), the puzzle is not solved, and the left button
+# is up. Calls the caller's `fail MESSAGE` on the first mismatch.
+check_left_alone() {
+  local practice_out=$1 buttons=$2 lines pointer
+  lines=$(wc -l <"$practice_out")
+  pointer=$(xdotool getmouselocation)
+  sleep 3
+  [[ $(xdotool getmouselocation) == "$pointer" ]] || fail "the pointer was moved after the stop"
+  [[ $(wc -l <"$practice_out") == "$lines" ]] || fail "the puzzle was dragged to after the stop"
+  if grep -q "practice: solved" "$practice_out"; then fail "the puzzle was solved: the run did not stop"; fi
+  [[ $("$buttons") == up ]] || fail "the left button is held"
+}
