@@ -105,4 +105,12 @@ TEST_F(InputTest, CtrlOrAltHeldFollowsTheKeyboard) {
   }
 }
 
+TEST_F(InputTest, EscapeFollowsTheKeyboard) {
+  EXPECT_FALSE(desktop::IsEscapePressed());
+  SendKey(VK_ESCAPE, true);
+  EXPECT_TRUE(desktop::IsEscapePressed());
+  SendKey(VK_ESCAPE, false);
+  EXPECT_FALSE(desktop::IsEscapePressed());
+}
+
 }  // namespace

@@ -234,6 +234,24 @@ TEST_F(SolverWindowTest, PostQuitEndsThePumping) {
   EXPECT_EQ(SolverCalls()[0], (ProcedureCall{window, Message::HotKey, 1}));
 }
 
+// What a run does between its steps: every queued message is handled at
+// once, without waiting for more, and a quit stays for the message loop.
+TEST_F(SolverWindowTest, PendingMessagesAreDispatchedWithoutWaiting) {
+  PostMessageA(Hwnd(), WM_HOTKEY, 1, 0);
+  PostMessageA(Hwnd(), WM_HOTKEY, 2, 0);
+  desktop::DispatchPendingMessages();
+  ASSERT_EQ(SolverCalls().size(), 2u);
+  EXPECT_EQ(SolverCalls()[1], (ProcedureCall{window, Message::HotKey, 2}));
+  desktop::DispatchPendingMessages();  // nothing queued: returns at once
+
+  desktop::PostQuit(3);
+  PostMessageA(Hwnd(), WM_HOTKEY, 4, 0);
+  desktop::DispatchPendingMessages();
+  MSG message{};
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 3u);
+}
+
 // Windows of two classes of the seam, and one of another program's sort:
 // each message goes to the procedure of its own window's class only.
 TEST_F(SolverWindowTest, MessagesGoToTheProcedureOfTheirWindowsClass) {

@@ -1,6 +1,8 @@
 // Ctrl+Alt+Numpad 0 as a system-wide hot key on a real X server.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -138,6 +140,24 @@ TEST_F(HotKeyTest, ProcedureGetsTheRegisteredIdAndNothingAfterUnregister) {
   Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
   x11test::PumpBriefly();
   EXPECT_EQ(HotKeyCalls(7), 1);
+}
+
+// What a run does between its steps: it handles what has come and goes on,
+// never waiting for more.
+TEST_F(HotKeyTest, PendingPressesAreDispatchedWithoutWaiting) {
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  desktop::DispatchPendingMessages();  // nothing queued: returns at once
+  Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
+  Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (HotKeyCalls(kHotKeyId) < 2 &&
+         std::chrono::steady_clock::now() < deadline) {
+    desktop::DispatchPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(HotKeyCalls(kHotKeyId), 2);
+  EXPECT_EQ(x11::PendingMessageCount(), 0);
 }
 
 }  // namespace

@@ -77,4 +77,13 @@ TEST_F(InputTest, CtrlOrAltHeldFollowsTheKeyboard) {
   }
 }
 
+TEST_F(InputTest, EscapeFollowsTheKeyboard) {
+  EXPECT_FALSE(desktop::IsEscapePressed());
+  probe.Key(XK_Escape, true);
+  EXPECT_TRUE(desktop::IsEscapePressed());
+  EXPECT_FALSE(desktop::IsCtrlOrAltHeld());
+  probe.Key(XK_Escape, false);
+  EXPECT_FALSE(desktop::IsEscapePressed());
+}
+
 }  // namespace
