@@ -3,7 +3,6 @@
 #include "actuation/guarded_input.h"
 #include "actuation/pacing.h"
 #include "actuation/rounding.h"
-#include "platform/desktop.h"
 #include "actuation/run_stop.h"
 #include "solver/search.h"
 #include "vision/board_reading.h"
@@ -14,6 +13,7 @@ namespace {
 constexpr int32_t kGlideSteps = 40;
 constexpr int32_t kPressPause = 30;     // periods around the press
 constexpr int32_t kReleasePause = 200;  // periods around the release
+
 // A board cell shows pure white while it is free: a drop the puzzle refused
 // leaves the target cell so, and every later drag would take the wrong
 // piece.

@@ -1,5 +1,8 @@
 #include "actuation/guarded_input.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 
 #include "actuation/run_stop.h"
@@ -7,21 +10,33 @@
 
 namespace {
 
+// Some desktops report a move a little late (wine shows the points of a
+// glide some steps behind), so the cursor also counts as the run's own on
+// any of the last few points the run put it.
+constexpr size_t kRecentPoints = 16;
+
 struct Guard {
   bool active = false;
   bool stopRequested = false;
   bool buttonHeld = false;
-  bool cursorPut = false;  // nothing to compare with before the first move
-  desktop::Point lastPut{0, 0};
+  std::array<desktop::Point, kRecentPoints> recent{};
+  size_t putCount = 0;  // nothing to compare with before the first move
 };
 
 Guard guard;
 
+bool Near(desktop::Point a, desktop::Point b) {
+  return std::abs(a.x - b.x) <= kUserMoveTolerance &&
+         std::abs(a.y - b.y) <= kUserMoveTolerance;
+}
+
 bool CursorMovedByUser() {
-  if (!guard.cursorPut) return false;
+  if (guard.putCount == 0) return false;
   const desktop::Point now = desktop::GetCursor();
-  return std::abs(now.x - guard.lastPut.x) > kUserMoveTolerance ||
-         std::abs(now.y - guard.lastPut.y) > kUserMoveTolerance;
+  const size_t known = std::min(guard.putCount, kRecentPoints);
+  for (size_t i = 0; i < known; ++i)
+    if (Near(now, guard.recent[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -43,13 +58,10 @@ void CheckRunGoesOn() {
 
 void RequestRunStop() { guard.stopRequested = true; }
 
-bool RunIsGuarded() { return guard.active; }
-
 void MoveCursor(int32_t x, int32_t y) {
   CheckRunGoesOn();
   desktop::SetCursor(x, y);
-  guard.cursorPut = true;
-  guard.lastPut = {x, y};
+  guard.recent[guard.putCount++ % kRecentPoints] = {x, y};
 }
 
 void PressButton() {

@@ -2,8 +2,9 @@
 // user can always take the mouse back. While a run is guarded, before each
 // move, press and release (and at every wait period and search poll) the
 // window's pending messages are handled and the run is checked: the cursor
-// must still lie within kUserMoveTolerance of where the run last put it,
-// Esc must be up, and no stop may have been asked for (the window closed).
+// must still lie within kUserMoveTolerance of where the run last put it (or
+// of one of the few points before, for desktops that show moves late), Esc
+// must be up, and no stop may have been asked for (the window closed).
 // Otherwise RunStopped{RunStop::ByUser} is thrown and nothing more is sent;
 // the guard's end releases the button if the run held it.
 #pragma once
@@ -36,5 +37,3 @@ void CheckRunGoesOn();
 // Asks the guarded run to stop at its next check, as if by the user (the
 // window procedure calls it when the window is closed during a run).
 void RequestRunStop();
-
-bool RunIsGuarded();

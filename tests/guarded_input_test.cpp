@@ -58,6 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
+// Wine shows the points of a glide some steps late: the cursor on a point
+// the run put it shortly before is still the run's own.
+TEST_F(GuardedInputTest, ACursorShownLateOnARecentPointIsNotTheUser) {
+  const GuardedRun run;
+  for (int32_t step = 0; step < 10; ++step) MoveCursor(100 + 20 * step, 100);
+  sim::MoveCursorAsUser(120, 100);  // eight steps behind
+  EXPECT_NO_THROW(MoveCursor(400, 100));
+  sim::MoveCursorAsUser(130, 100);  // between two points, off both
+  EXPECT_THROW(MoveCursor(420, 100), RunStopped);
+}
+
 TEST_F(GuardedInputTest, AStopWithTheButtonHeldReleasesItAtTheEndOfTheRun) {
   {
     const GuardedRun run;
