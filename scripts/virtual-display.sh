@@ -51,6 +51,9 @@ check_report() {
 # is up. Calls the caller's `fail MESSAGE` on the first mismatch.
 check_left_alone() {
   local practice_out=$1 buttons=$2 lines pointer
+  # The release that the stop itself sends may reach the puzzle's report a
+  # moment after the title.
+  sleep 1
   lines=$(wc -l <"$practice_out")
   pointer=$(xdotool getmouselocation)
   sleep 3
