@@ -191,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
-  // A small screen keeps the 64 screens of dragging short.
+TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
   const Puzzle puzzle =
       GeneratePuzzle(GeneratorSettings{.width = 4, .height = 3, .seed = 11});
   PracticeSettings settings;
@@ -201,7 +200,7 @@ TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(480, 560, puzzle, settings);
   auto releases = std::make_shared<int32_t>(0);
-  const int32_t patchTop = model->layout.trayTop + 20;  // inside the probe
+  const int32_t patchTop = model->layout.trayTop + 20;  // inside the strip
   AttachWithOverlay(
       model,
       [releases, patchTop](const desktop::PixelTarget& target) {
@@ -212,7 +211,8 @@ TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
 
   EXPECT_EQ(ReadTray(), ReadOutcome::TrayDoesNotSettle);
 
-  EXPECT_GT(trayFrame.width, kMaxTrayScreens * 480);
+  // No drag explains the changed picture: nothing of it is stitched.
+  EXPECT_TRUE(trayScrollSteps.empty());
   EXPECT_EQ(model->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
