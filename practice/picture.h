@@ -1,6 +1,7 @@
 // Draws the practice puzzle's screen: app background, the board's pure white
-// cells, the textured tray strip with its pieces, the white band below it,
-// placed pieces on the board and the held piece at the pointer.
+// cells, the tray strip (textured or flat) with its pieces (solid blocks or
+// separate cells), the white band below it, placed pieces on the board and
+// the held piece at the pointer.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +19,5 @@ void RenderPicture(const PracticeModel& model,
 // blocks of 4 x 4 pixels of hashed shades, so that any scroll changes what
 // a probe square shows.
 Rgb TrayBackgroundAt(int32_t contentX, int32_t stripY);
+// The flat tray's one colour: light, not white.
+constexpr Rgb kFlatTrayColour{232, 235, 239};

@@ -273,19 +273,25 @@ TEST(PracticePicture, TrayPiecesAreSolidBlocksOfTheirColour) {
   EXPECT_TRUE(Light(At(frame, 80, l.pieceTop + 40)));  // "X." has no cell
 }
 
-TEST(PracticePicture, TheTrayEndsInAWideMarginOfBackground) {
+TEST(PracticePicture, TheTrayEndsShortlyAfterItsLastPiece) {
   for (const Case& c : Cases()) {
     PracticeModel model = MakePracticeModel(c.puzzle, c.settings);
+    if (MaxScroll(model) == 0) continue;  // the tray fits the screen
     model.scroll = MaxScroll(model);
     const ScreenFrame frame = Render(model);
-    const int32_t p = model.settings.pitch;
+    const int32_t margin = model.layout.rightMargin;
     const PracticeLayout& l = model.layout;
+    ASSERT_LT(margin, model.settings.pitch) << c.name;
+    // The margin is background, and the last piece's right edge meets it.
+    bool pieceAtTheEdge = false;
     for (int32_t y = l.trayTop; y < l.bandTop; ++y) {
-      for (int32_t x = frame.width - 5 * p - 40; x < frame.width; ++x) {
+      for (int32_t x = frame.width - margin; x < frame.width; ++x) {
         ASSERT_TRUE(Light(At(frame, x, y)))
             << c.name << " at " << x << "," << y;
       }
+      pieceAtTheEdge |= !Light(At(frame, frame.width - margin - 1, y));
     }
+    EXPECT_TRUE(pieceAtTheEdge) << c.name;
   }
 }
 

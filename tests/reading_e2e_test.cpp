@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -98,8 +100,10 @@ struct ReadCase {
   // A generated puzzle, or a shipped file when `file` is set.
   GeneratorSettings generator;
   const char* file;
-  int32_t minScreens;  // the tray needs at least this many screen widths
+  int32_t minScreens;  // the tray reaches into this many screen widths
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 Puzzle PuzzleOf(const ReadCase& c) {
   if (c.file == nullptr) return GeneratePuzzle(c.generator);
@@ -121,7 +125,7 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
   settings.cell = c.cell;
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(c.screenWidth, c.screenHeight, puzzle, settings);
-  ASSERT_GE(TrayContentWidth(*model), c.minScreens * c.screenWidth);
+  ASSERT_GT(TrayContentWidth(*model), (c.minScreens - 1) * c.screenWidth);
   const int32_t firstPieceX = TrayPieceX(*model, 0);  // scroll is 0
 
   ASSERT_EQ(ReadTray(), ReadOutcome::Read);
