@@ -4,20 +4,24 @@
 
 std::vector<uint64_t> ColumnFingerprints(const ScreenFrame& frame) {
   const size_t width = static_cast<size_t>(std::max(frame.width, 0));
-  std::vector<uint64_t> fingerprints(width, 0x9E3779B97F4A7C15u);
+  // One 16-bit polynomial sum per byte of a row (an odd multiplier, so a
+  // change in any one row always shows), built row by row: the inner loop
+  // runs over contiguous bytes, which the compiler turns into vector code.
+  std::vector<uint16_t> sums(3 * width, 0);
   for (int32_t y = 0; y < frame.height; ++y) {
-    const uint8_t* p = frame.rowTable[static_cast<size_t>(y)];
-    // Columns are independent, so this inner loop runs across the row.
-    for (size_t x = 0; x < width; ++x, p += 3) {
-      const uint64_t pixel = p[0] | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16;
-      fingerprints[x] = (fingerprints[x] ^ pixel) * 0x100000001B3u;
-    }
+    const uint8_t* row = frame.rowTable[static_cast<size_t>(y)];
+    for (size_t b = 0; b < sums.size(); ++b)
+      sums[b] = static_cast<uint16_t>(sums[b] * 0x9E37u + row[b]);
   }
-  // A final mix, so that columns differing only in low rows still spread.
-  for (uint64_t& f : fingerprints) {
+  // A column's three channel sums, mixed into one fingerprint.
+  std::vector<uint64_t> fingerprints(width);
+  for (size_t x = 0; x < width; ++x) {
+    uint64_t f = uint64_t{sums[3 * x]} << 32 | uint64_t{sums[3 * x + 1]} << 16 |
+                 sums[3 * x + 2];
     f ^= f >> 29;
     f *= 0xBF58476D1CE4E5B9u;
     f ^= f >> 32;
+    fingerprints[x] = f;
   }
   return fingerprints;
 }
