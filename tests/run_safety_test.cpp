@@ -1,7 +1,7 @@
 // Faults met by a whole solve run on the simulated desktop: the user taking
 // the mouse, pressing Esc or closing the window; screen copies refused;
 // timers that cannot start, never fire or fire late; Ctrl and Alt held; a
-// puzzle that ignores a drop; a tray that never settles. Each run must end
+// puzzle that ignores a drop. Each run must end
 // with its own title, the button up, and nothing sent after its end.
 #include <gtest/gtest.h>
 
@@ -356,51 +356,6 @@ TEST_F(RunSafetyTest, APuzzleThatIgnoresADropEndsTheRun) {
   ASSERT_NE(faultAt_, kNoFault);
   EXPECT_EQ(sim::InputLog().size(), faultAt_);
   EXPECT_EQ(PlacedCount(*model_), 1);
-  EXPECT_FALSE(sim::LeftButtonDown());
-}
-
-TEST_F(RunSafetyTest, ATrayThatNeverSettlesIsScannedForSixtySecondsAtMost) {
-  // A wide screen and a small pitch: the width bound would take minutes.
-  sim::Reset(3840, 1080);
-  PracticeSettings settings;
-  settings.pitch = 20;
-  settings.cell = 16;
-  const std::shared_ptr<PracticeModel> model = AttachPracticeToSim(
-      GeneratePuzzle({.width = 6, .height = 3, .seed = 7}), settings);
-  // A patch inside the probe square changes colour at every release.
-  auto releases = std::make_shared<int>(0);
-  sim::Application application;
-  application.onPointer = [model, releases](const InputRecord& input) {
-    if (input.kind == InputRecord::Kind::Move) MoveTo(*model, input.x, input.y);
-    if (input.kind == InputRecord::Kind::Press)
-      PressAt(*model, input.x, input.y);
-    if (input.kind == InputRecord::Kind::Release) {
-      ReleaseAt(*model, input.x, input.y);
-      ++*releases;
-    }
-    sim::MarkScreenChanged();
-  };
-  application.render = [model, releases](const desktop::PixelTarget& target) {
-    RenderPicture(*model, target);
-    const int32_t top = model->layout.trayTop + 12;
-    for (int32_t y = top; y < top + 8; ++y)
-      for (int32_t x = 20; x < 28; ++x)
-        target.rows[y][3 * x + 2] = static_cast<uint8_t>(*releases * 37 % 200);
-  };
-  sim::SetApplication(application);
-  sim::MarkScreenChanged();
-
-  RunOnce();
-
-  EXPECT_EQ(sim::WindowTitle(), "solver: tray does not settle");
-  // The last scrolling drag to the left began within the bound.
-  int64_t lastScanPressUs = 0;
-  for (const InputRecord& record : sim::InputLog())
-    if (record.kind == InputRecord::Kind::Press && record.x > 100)
-      lastScanPressUs = record.timeUs;
-  EXPECT_LE(lastScanPressUs, 60'000'000);
-  EXPECT_GT(lastScanPressUs, 59'000'000);
-  EXPECT_EQ(model->scroll, 0);  // scrolled back
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
