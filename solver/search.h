@@ -19,8 +19,8 @@ extern std::vector<Tcomb> searchStack;
 extern int64_t stepCount;  // 1 + the passes of the last search
 
 // When set, every search calls it as it starts and about every
-// kPassesPerPoll passes after, so that its caller can keep a window
-// answering and abandon the search by throwing from it. An abandoned search
+// kPassesPerPoll passes after, so that its caller gets a moment for other
+// work (a window to answer) and can abandon the search by throwing from it. An abandoned search
 // leaves searchStack and stepCount in no particular state.
 using SearchPoll = void (*)();
 extern SearchPoll searchPoll;

@@ -245,6 +245,52 @@ TEST(PointerTest, ModifiersAreHeldUntilTheVirtualTimeSet) {
   EXPECT_FALSE(desktop::IsCtrlOrAltHeld());
 }
 
+TEST(UserTest, TheUsersHandMovesTheCursorAndPressesEscWithoutInput) {
+  sim::Reset(100, 100);
+  int told = 0;
+  sim::SetApplication({[&told](const InputRecord&) { ++told; }, nullptr});
+  sim::MoveCursorAsUser(30, 40);
+  EXPECT_EQ(desktop::GetCursor().x, 30);
+  EXPECT_EQ(desktop::GetCursor().y, 40);
+  EXPECT_TRUE(sim::InputLog().empty());
+  EXPECT_EQ(told, 0);
+
+  EXPECT_FALSE(desktop::IsEscapePressed());
+  bool down = true;
+  sim::PressEscapeWhen([&down] { return down; });
+  EXPECT_TRUE(desktop::IsEscapePressed());
+  down = false;
+  EXPECT_FALSE(desktop::IsEscapePressed());
+}
+
+TEST(UserTest, TheScriptHearsOfEachInputAfterTheApplication) {
+  sim::Reset(100, 100);
+  std::vector<int> order;
+  sim::SetApplication({[&order](const InputRecord&) { order.push_back(1); },
+                       nullptr});
+  sim::SetUserScript([&order](const InputRecord& input) {
+    order.push_back(2);
+    if (input.kind == InputRecord::Kind::Press) sim::MoveCursorAsUser(9, 9);
+  });
+  desktop::SetCursor(5, 5);
+  desktop::PressLeft();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_EQ(desktop::GetCursor().x, 9);
+  EXPECT_EQ(sim::InputLog().size(), 2u);
+}
+
+TEST(ScreenTest, RefusedCopiesReportFailureAndLeaveTheTarget) {
+  sim::Reset(4, 4);
+  uint8_t pixels[3 * 2] = {7, 7, 7, 7, 7, 7};
+  uint8_t* rows[1] = {pixels};
+  sim::SetScreenCopiesRefused(true);
+  EXPECT_FALSE(desktop::CopyScreenRect({rows, 2, 1}, 0, 0, 2, 1, 0, 0));
+  EXPECT_EQ(pixels[0], 7);
+  sim::SetScreenCopiesRefused(false);
+  EXPECT_TRUE(desktop::CopyScreenRect({rows, 2, 1}, 0, 0, 2, 1, 0, 0));
+  EXPECT_EQ(pixels[0], 0);
+}
+
 // --- Clock, timers and events
 // ---------------------------------------------------
 
@@ -536,6 +582,17 @@ TEST_F(WindowTest, PumpEndsOnAnEmptyQueueAndForGoodAfterQuit) {
   EXPECT_EQ(sim::QuitExitCode(), 3);
   EXPECT_FALSE(desktop::PumpOneMessage());
   EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(WindowTest, DispatchingPendingMessagesHandlesThemAllWithoutWaiting) {
+  desktop::DispatchPendingMessages();  // nothing queued
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, 1));
+  sim::PostHotKey(1);
+  sim::PostClose();
+  desktop::DispatchPendingMessages();
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[1].message, desktop::WindowMessage::Destroyed);
+  EXPECT_EQ(sim::PendingMessageCount(), 0u);
 }
 
 // The shape of a shell: the Destroyed answer unregisters and quits.
