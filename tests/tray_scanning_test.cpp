@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
@@ -307,17 +307,17 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trays, StitchTest,
-                         testing::Values(
-                             StitchCase{"OneScreen", 0, 0, 0},
-                             StitchCase{"OnePixelMore", 1, 0, 1},
-                             StitchCase{"ThreeSteps", 600, 3, 0},
-                             StitchCase{"ShortOddLastStep", 627, 3, 27},
-                             StitchCase{"LastStepOneShort", 799, 3, 199},
-                             StitchCase{"SeveralScreens", 4107, 20, 107}),
-                         [](const testing::TestParamInfo<StitchCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Trays, StitchTest,
+    testing::Values(StitchCase{"OneScreen", 0, 0, 0},
+                    StitchCase{"OnePixelMore", 1, 0, 1},
+                    StitchCase{"ThreeSteps", 600, 3, 0},
+                    StitchCase{"ShortOddLastStep", 627, 3, 27},
+                    StitchCase{"LastStepOneShort", 799, 3, 199},
+                    StitchCase{"SeveralScreens", 4107, 20, 107}),
+    [](const testing::TestParamInfo<StitchCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(TrayScanningTest, ATrayThatEasesIntoPlaceIsLookedAtUntilItRests) {
   ScrollingTray tray;

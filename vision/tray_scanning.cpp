@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "actuation/pacing.h"
-#include "actuation/rounding.h"
+#include "pacing/pacing.h"
+#include "pacing/rounding.h"
 #include "platform/desktop.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
