@@ -46,6 +46,8 @@ void LookAtStrip(StripLook& look, int32_t screenWidth) {
 }
 
 // Looks until two looks in a row agree; false when the strip kept changing.
+// Exactly: a tray easing into place may move a pixel between looks, which
+// changes only the few columns at its pieces' edges.
 bool LookAtSettledStrip(StripLook& look, StripLook& spare,
                         int32_t screenWidth) {
   LookAtStrip(look, screenWidth);
