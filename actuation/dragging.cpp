@@ -1,13 +1,12 @@
 #include "actuation/dragging.h"
 
-#include "actuation/guarded_input.h"
-#include "actuation/pacing.h"
-#include "actuation/rounding.h"
-#include "actuation/run_stop.h"
+#include "pacing/guarded_input.h"
+#include "pacing/pacing.h"
+#include "pacing/rounding.h"
+#include "pacing/run_stop.h"
+#include "pacing/screen_anchors.h"
+#include "platform/desktop.h"
 #include "solver/search.h"
-#include "vision/board_reading.h"
-#include "vision/frame.h"
-#include "vision/piece_extraction.h"
 
 namespace {
 constexpr int32_t kGlideSteps = 40;
@@ -18,11 +17,12 @@ constexpr int32_t kReleasePause = 200;  // periods around the release
 // leaves the target cell so, and every later drag would take the wrong
 // piece.
 bool DropTaken(const DragPoints& points) {
-  ScreenFrame pixel;
-  SetFrameSize(pixel, 1, 1);
-  CopyFromScreen(pixel, 0, 0, 1, 1, points.targetX, points.targetY);
-  const uint8_t* p = PixelAt(pixel, 0, 0);
-  return p[0] != 255 || p[1] != 255 || p[2] != 255;
+  uint8_t pixel[3] = {};
+  uint8_t* rows[1] = {pixel};
+  if (!desktop::CopyScreenRect({rows, 1, 1}, 0, 0, 1, 1, points.targetX,
+                               points.targetY))
+    throw RunStopped{RunStop::ScreenUnreadable};
+  return pixel[0] != 255 || pixel[1] != 255 || pixel[2] != 255;
 }
 
 }  // namespace

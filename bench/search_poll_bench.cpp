@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "practice/generator.h"
-#include "practice/puzzle.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
 

@@ -1,7 +1,7 @@
 #include "shell/program_shell.h"
 
-#include "actuation/guarded_input.h"
-#include "actuation/pacing.h"
+#include "pacing/guarded_input.h"
+#include "pacing/pacing.h"
 #include "shell/solve_run.h"
 #include "solver/search.h"
 #include "solver/shapes.h"

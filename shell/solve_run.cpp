@@ -1,10 +1,10 @@
 #include "shell/solve_run.h"
 
 #include "actuation/dragging.h"
-#include "actuation/guarded_input.h"
-#include "actuation/pacing.h"
-#include "actuation/run_stop.h"
-#include "shell/seconds_text.h"
+#include "pacing/guarded_input.h"
+#include "pacing/pacing.h"
+#include "pacing/run_stop.h"
+#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/tray_scanning.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "actuation/run_stop.h"
+#include "pacing/run_stop.h"
 #include "platform/desktop.h"
 #include "solver/search.h"
 #include "vision/reading_outcome.h"

@@ -1,10 +1,10 @@
-#include "actuation/guarded_input.h"
+#include "pacing/guarded_input.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "actuation/run_stop.h"
+#include "pacing/run_stop.h"
 #include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
 

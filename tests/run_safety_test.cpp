@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
 #include "practice/picture.h"
 #include "practice/sim_app.h"
+#include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actuation/run_stop.h"
+#include "pacing/run_stop.h"
 #include "platform/desktop.h"
 
 ScreenFrame screenFrame;

@@ -1,11 +1,11 @@
-#include "actuation/guarded_input.h"
+#include "pacing/guarded_input.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
 
-#include "actuation/run_stop.h"
+#include "pacing/run_stop.h"
 #include "platform/desktop.h"
 
 namespace {

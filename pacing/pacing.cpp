@@ -1,6 +1,6 @@
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 
-#include "actuation/guarded_input.h"
+#include "pacing/guarded_input.h"
 
 desktop::Handle timerEvent = 0;
 desktop::Handle timerId = 0;
