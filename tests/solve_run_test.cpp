@@ -10,6 +10,7 @@
 #include "practice/puzzle_file.h"
 #include "practice/sim_app.h"
 #include "shell/program_shell.h"
+#include "shell/window_report.h"
 #include "solver/search.h"
 
 namespace {
@@ -74,6 +75,7 @@ TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
   EXPECT_EQ(title,
             "solver time=0.000123 " + std::to_string(DirectSearchSteps(
                                           puzzle, PackingOutcome::Found)));
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
   const Press buttons = CountButtons();
   EXPECT_EQ(buttons.presses, buttons.releases);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -112,6 +114,7 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
                        std::to_string(DirectSearchSteps(
                            puzzle, PackingOutcome::NoPacking)) +
                        " no packing");
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
   EXPECT_EQ(PlacedCount(*model_), 0);
   EXPECT_EQ(model_->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());
