@@ -44,3 +44,29 @@ check_report() {
       ;;
   esac
 }
+
+# check_window_shows_report WINDOW SHOT: a screenshot (kept in SHOT) shows
+# the window's own pixels at its place, not whatever lies under it: mostly
+# its grey background, with the dark ink of a report on it. Calls the
+# caller's `fail MESSAGE` otherwise.
+check_window_shows_report() {
+  local window=$1 shot=$2 x y width height background ink info
+  # xwininfo, not xdotool: xdotool counts a window manager's frame twice.
+  info=$(xwininfo -id "$window")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  import -window root "$shot"
+  # Fractions of the window's pixels: its background colour, and dark ink.
+  background=$(convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage \
+    -fill white -opaque "rgb(212,208,200)" -fill black +opaque white \
+    -format "%[fx:mean]" info:)
+  ink=$(convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage \
+    -colorspace gray -threshold 25% -negate -format "%[fx:mean]" info:)
+  echo "solver window at $x,$y ${width}x$height: background $background, ink $ink"
+  awk -v b="$background" 'BEGIN { exit !(b > 0.6) }' ||
+    fail "the solver's window is not what shows at its place ($shot)"
+  awk -v i="$ink" 'BEGIN { exit !(i > 0.01 && i < 0.3) }' ||
+    fail "no report is drawn inside the solver's window ($shot)"
+}
