@@ -45,12 +45,22 @@ check_report() {
   esac
 }
 
-# check_window_shows_report WINDOW SHOT: a screenshot (kept in SHOT) shows
-# the window's own pixels at its place, not whatever lies under it: mostly
-# its grey background, with the dark ink of a report on it. Calls the
-# caller's `fail MESSAGE` otherwise.
+# start_window_manager LOG: openbox on $DISPLAY, its pid in WM_PID; returns
+# once it manages the screen.
+start_window_manager() {
+  command -v openbox >/dev/null || { echo "openbox is not installed (scripts/install-packages)" >&2; return 1; }
+  openbox --sm-disable >"$1" 2>&1 &
+  WM_PID=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+  TIMEOUT=20 wait_for wm_running
+}
+
+# check_window_shows_report WINDOW BACKGROUND SHOT: a screenshot (kept in
+# SHOT) shows the window's own pixels at its place, not whatever lies under
+# it: mostly its BACKGROUND colour ("rgb(r,g,b)"), with the dark ink of a
+# report on it. Calls the caller's `fail MESSAGE` otherwise.
 check_window_shows_report() {
-  local window=$1 shot=$2 x y width height background ink info
+  local window=$1 colour=$2 shot=$3 x y width height background ink info
   # xwininfo, not xdotool: xdotool counts a window manager's frame twice.
   info=$(xwininfo -id "$window")
   x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
@@ -60,7 +70,7 @@ check_window_shows_report() {
   import -window root "$shot"
   # Fractions of the window's pixels: its background colour, and dark ink.
   background=$(convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage \
-    -fill white -opaque "rgb(212,208,200)" -fill black +opaque white \
+    -fill black +opaque "$colour" -fill white -opaque "$colour" \
     -format "%[fx:mean]" info:)
   ink=$(convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage \
     -colorspace gray -threshold 25% -negate -format "%[fx:mean]" info:)

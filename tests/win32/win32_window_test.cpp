@@ -167,6 +167,52 @@ TEST_F(SolverWindowTest, ClientAreaShowsTheMenuColour) {
   EXPECT_TRUE(shown) << "shows " << frame.At(0, 0) << ", not " << expected;
 }
 
+// Client pixels on screen that differ from the menu colour, counted where
+// left <= x < right (right 0: the client's width).
+int InkedClientPixels(HWND window, int left = 0, int right = 0) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  win32test::Frame frame(client.right, client.bottom);
+  desktop::CopyScreenRect(frame.Target(), 0, 0, frame.width, frame.height,
+                          origin.x, origin.y);
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  const Colour background{GetRValue(menu), GetGValue(menu), GetBValue(menu)};
+  int inked = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = left; x < (right == 0 ? frame.width : right); ++x)
+      inked += !(frame.At(x, y) == background);
+  return inked;
+}
+
+TEST_F(SolverWindowTest, ReportIsPaintedInsideAndGoneWhenEmptied) {
+  desktop::SetWindowReport(window, "Solved\nSearch: 0.000408 s\nSteps: 131,996");
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) > 200; }));
+  EXPECT_EQ(TitleOf(Hwnd()), " Karvento solver");  // the title stays
+  desktop::SetWindowReport(window, "");
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) == 0; }));
+}
+
+// A run on another thread sets the report; the message loop paints it.
+TEST_F(SolverWindowTest, ReportSetFromAnotherThreadIsPaintedByTheLoop) {
+  std::thread([&] {
+    desktop::SetWindowReport(window, "Searching\u2026\nHands off the mouse");
+  }).join();
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) > 100; }));
+}
+
+TEST_F(SolverWindowTest, LongReportLinesWrapInsideTheClientArea) {
+  desktop::SetWindowReport(
+      window,
+      "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; close it, then "
+      "start the solver again");
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) > 200; }));
+  RECT client{};
+  GetClientRect(Hwnd(), &client);
+  EXPECT_EQ(InkedClientPixels(Hwnd(), client.right - 8), 0);
+}
+
 TEST_F(SolverWindowTest, TitleCanBeRewritten) {
   const std::string titles[] = {"solver time=0.00123 4567",
                                 " Karvento solver: Ctrl+Alt+Num 0 is taken",
