@@ -55,18 +55,38 @@ start_window_manager() {
   TIMEOUT=20 wait_for wm_running
 }
 
+# window_geometry WINDOW: sets x, y, width and height to the window's inside
+# on the screen. xwininfo, not xdotool: xdotool counts a window manager's
+# frame twice.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+
+# check_outer_rectangle WINDOW X Y WIDTH HEIGHT: the window with the frame
+# its window manager put round it (_NET_FRAME_EXTENTS) covers exactly that
+# rectangle. Calls the caller's `fail MESSAGE` otherwise.
+check_outer_rectangle() {
+  local x y width height left right top bottom outer
+  window_geometry "$1"
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= *//p' | tr -d ,)
+  outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+  echo "solver window with its frame: $outer"
+  [[ $outer == "$2,$3 $4x$5" ]] || fail "the solver's window with its frame is $outer, not $2,$3 $4x$5"
+}
+
 # check_window_shows_report WINDOW BACKGROUND SHOT: a screenshot (kept in
 # SHOT) shows the window's own pixels at its place, not whatever lies under
 # it: mostly its BACKGROUND colour ("rgb(r,g,b)"), with the dark ink of a
 # report on it. Calls the caller's `fail MESSAGE` otherwise.
 check_window_shows_report() {
-  local window=$1 colour=$2 shot=$3 x y width height background ink info
-  # xwininfo, not xdotool: xdotool counts a window manager's frame twice.
-  info=$(xwininfo -id "$window")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  local window=$1 colour=$2 shot=$3 x y width height background ink
+  window_geometry "$window"
   import -window root "$shot"
   # Fractions of the window's pixels: its background colour, and dark ink.
   background=$(convert "$shot" -crop "${width}x${height}+${x}+${y}" +repage \
