@@ -16,7 +16,8 @@ struct FixedReport {
 };
 
 constexpr FixedReport kFixedReports[] = {
-    {" Karvento solver", "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"},
+    {" Karvento solver",
+     "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"},
     {" Karvento solver: Ctrl+Alt+Num 0 is taken",
      "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; close it, "
      "then start the solver again"},
@@ -62,7 +63,8 @@ bool IsDigits(std::string_view text) {
 std::string Capitalised(std::string_view words) {
   std::string text(words);
   if (!text.empty())
-    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    text[0] =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;
 }
 
@@ -98,7 +100,8 @@ std::string SearchReport(std::string_view title) {
 
 std::string RunReport(std::string_view words) {
   for (std::string_view progress : kProgressWords)
-    if (words == progress) return Capitalised(words) + "\u2026" + std::string(kHandsOff);
+    if (words == progress)
+      return Capitalised(words) + "\u2026" + std::string(kHandsOff);
   if (StartsWith(words, kPlacingWords))
     return Capitalised(words) + std::string(kHandsOff);
   return Capitalised(words);

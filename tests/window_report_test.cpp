@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Stopped", "solver: stopped by the user",
                    "Stopped by the user\nNothing more was sent; the button "
                    "is up"},
-        ReportCase{"Reading", "solver: reading the board",
-                   "Reading the board\u2026\nHands off the mouse until it ends"},
+        ReportCase{
+            "Reading", "solver: reading the board",
+            "Reading the board\u2026\nHands off the mouse until it ends"},
         ReportCase{"Searching", "solver: searching",
                    "Searching\u2026\nHands off the mouse until it ends"},
         ReportCase{"Placing", "solver: placing piece 3 of 21",

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kMargin = 10;       // pixels around the text
-constexpr int kHeadlineGap = 6;   // pixels between headline and detail
+constexpr int kMargin = 10;      // pixels around the text
+constexpr int kHeadlineGap = 6;  // pixels between headline and detail
 constexpr char kHeadlineFont[] = "sans-serif:bold:pixelsize=20";
 constexpr char kDetailFont[] = "sans-serif:pixelsize=15";
 
@@ -90,8 +90,8 @@ void PaintLocked(Display* display, Window window, const std::string& text) {
       !OpenFonts(display))
     return;
   XClearWindow(display, window);
-  XftDraw* draw = XftDrawCreate(display, window, attributes.visual,
-                                attributes.colormap);
+  XftDraw* draw =
+      XftDrawCreate(display, window, attributes.visual, attributes.colormap);
   if (draw == nullptr) return;
   const int width = attributes.width - 2 * kMargin;
   int y = kMargin;

@@ -103,14 +103,16 @@ int InkedPixels(Display* display, Window root, int left = 0, int right = 220) {
 
 TEST_F(MainWindowTest, ReportIsDrawnInsideAndAgainWhenExposed) {
   Display* d = probe.display;
-  desktop::SetWindowReport(window, "Solved\nSearch: 0.000408 s\nSteps: 131,996");
+  desktop::SetWindowReport(window,
+                           "Solved\nSearch: 0.000408 s\nSteps: 131,996");
   EXPECT_GT(InkedPixels(d, probe.root), 200);
   // Another client wipes it, and the server says so with an Expose.
   XClearArea(d, window, 0, 0, 0, 0, False);
   EXPECT_EQ(InkedPixels(d, probe.root), 0);
   XClearArea(d, window, 0, 0, 0, 0, True);
   XSync(d, False);
-  EXPECT_TRUE(x11test::PumpUntil([&] { return InkedPixels(d, probe.root) > 200; }));
+  EXPECT_TRUE(
+      x11test::PumpUntil([&] { return InkedPixels(d, probe.root) > 200; }));
   // The title is untouched by the report.
   EXPECT_EQ(FetchedName(d, window), " Karvento solver");
   desktop::SetWindowReport(window, "");
