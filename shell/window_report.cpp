@@ -81,7 +81,7 @@ std::string GroupedSteps(std::string_view digits, std::string_view seconds) {
 }
 
 // "solver time=<seconds> <steps>[ no packing]"; empty when title is not one.
-std::string SearchReport(std::string_view title) {
+std::string SearchTitleReport(std::string_view title) {
   if (!StartsWith(title, kSearchPrefix)) return "";
   std::string_view rest = title.substr(kSearchPrefix.size());
   const bool noPacking = rest.ends_with(kNoPackingSuffix);
@@ -112,7 +112,8 @@ std::string RunReport(std::string_view words) {
 std::string ReportForTitle(const std::string& title) {
   for (const FixedReport& fixed : kFixedReports)
     if (title == fixed.title) return std::string(fixed.report);
-  if (std::string search = SearchReport(title); !search.empty()) return search;
+  if (std::string search = SearchTitleReport(title); !search.empty())
+    return search;
   if (StartsWith(title, kRunPrefix))
     return RunReport(std::string_view(title).substr(kRunPrefix.size()));
   return title;

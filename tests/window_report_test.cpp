@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/program_shell.h"
+#include "shell/solve_run.h"
 
 namespace {
 
@@ -67,5 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReportCase>& info) {
       return info.param.name;
     });
+
+// A title reworded in the shell but not here would fall back to its bare
+// words: every title the program sets has a headline and a detail.
+TEST(WindowReportTest, EveryTitleTheProgramSetsHasWordsOfItsOwn) {
+  std::vector<std::string> titles = {kStartTitle, kHotKeyTakenTitle};
+  for (PackingOutcome outcome :
+       {PackingOutcome::Found, PackingOutcome::NoPacking,
+        PackingOutcome::OutOfLimits})
+    titles.push_back(SearchReport(0.5L, 1234, outcome));
+  for (ReadOutcome outcome :
+       {ReadOutcome::NoBoard, ReadOutcome::BoardTooLarge,
+        ReadOutcome::PieceTooLarge, ReadOutcome::NoTray,
+        ReadOutcome::TrayDoesNotSettle, ReadOutcome::NoPieces})
+    titles.push_back(TitleForReading(outcome));
+  for (const std::string& title : titles)
+    EXPECT_NE(ReportForTitle(title).find('\n'), std::string::npos) << title;
+}
 
 }  // namespace
