@@ -1,6 +1,6 @@
 #include "shell/program_shell.h"
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "shell/solve_run.h"
 #include "shell/window_report.h"
 #include "solver/search.h"
