@@ -4,6 +4,7 @@
 #include "pacing/guarded_input.h"
 #include "pacing/pacing.h"
 #include "pacing/run_stop.h"
+#include "shell/window_report.h"
 #include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/tray_scanning.h"
@@ -95,5 +96,5 @@ void RunSolve() {
   } catch (const RunStopped& stop) {
     title = TitleForStop(stop.reason);
   }
-  desktop::SetWindowTitle(mainWindow, title);
+  ShowTitle(mainWindow, title);
 }
