@@ -17,7 +17,8 @@ constexpr int kBadInput = 2;
 int Usage() {
   std::fprintf(stderr,
                "usage: karvento-practice PUZZLEFILE\n"
-               "       karvento-practice --generate WIDTH HEIGHT SEED\n");
+               "       karvento-practice --generate WIDTH HEIGHT SEED "
+               "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS]\n");
   return kBadInput;
 }
 
@@ -28,26 +29,74 @@ bool ParseNumber(std::string_view text, Number& value) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
-int Generate(const char* width, const char* height, const char* seed) {
-  GeneratorSettings settings;
+bool Complain(const char* what, std::string_view text) {
+  std::fprintf(stderr, "karvento-practice: %s, not '%.*s'\n", what,
+               static_cast<int>(text.size()), text.data());
+  return false;
+}
+
+bool ParseSize(std::string_view width, std::string_view height,
+               std::string_view seed, GeneratorSettings& settings) {
   if (!ParseNumber(width, settings.width) || settings.width < 1 ||
       settings.width > kMaxShapeCols) {
-    std::fprintf(stderr, "karvento-practice: WIDTH must be 1 to %d, not '%s'\n",
-                 kMaxShapeCols, width);
-    return kBadInput;
+    return Complain("WIDTH must be 1 to 32", width);
   }
   if (!ParseNumber(height, settings.height) || settings.height < 1 ||
       settings.height > kMaxShapeRows) {
-    std::fprintf(stderr,
-                 "karvento-practice: HEIGHT must be 1 to %d, not '%s'\n",
-                 kMaxShapeRows, height);
-    return kBadInput;
+    return Complain("HEIGHT must be 1 to 255", height);
   }
   if (!ParseNumber(seed, settings.seed)) {
-    std::fprintf(stderr,
-                 "karvento-practice: SEED must be a whole number from 0, "
-                 "not '%s'\n",
-                 seed);
+    return Complain("SEED must be a whole number from 0", seed);
+  }
+  return true;
+}
+
+// MIN-MAX, or one number for both.
+bool ParsePieceSizes(std::string_view text, GeneratorSettings& settings) {
+  const size_t dash = text.find('-');
+  const std::string_view low = text.substr(0, dash);
+  const std::string_view high =
+      dash == std::string_view::npos ? low : text.substr(dash + 1);
+  if (!ParseNumber(low, settings.smallestPiece) ||
+      !ParseNumber(high, settings.largestPiece) || settings.smallestPiece < 1 ||
+      settings.smallestPiece > settings.largestPiece ||
+      settings.largestPiece > kMaxPieceCells) {
+    return Complain("--pieces takes MIN-MAX cells with 1 <= MIN <= MAX <= 10",
+                    text);
+  }
+  return true;
+}
+
+// The options after WIDTH HEIGHT SEED, each with its value.
+bool ParseGeneratorOptions(int count, char** words,
+                           GeneratorSettings& settings) {
+  for (int i = 0; i < count; i += 2) {
+    const std::string_view option = words[i];
+    if (i + 1 == count) return Complain("a value must follow", option);
+    const std::string_view value = words[i + 1];
+    double percent = 0;
+    if (option == "--pieces") {
+      if (!ParsePieceSizes(value, settings)) return false;
+    } else if (option == "--holes") {
+      if (!ParseNumber(value, percent) || !(percent >= 0 && percent <= 100)) {
+        return Complain("--holes takes a percentage from 0 to 100", value);
+      }
+      settings.blockedFraction = percent / 100;
+    } else if (option == "--spare") {
+      if (!ParseNumber(value, settings.spareCells) || settings.spareCells < 0) {
+        return Complain("--spare takes a whole number of cells from 0", value);
+      }
+    } else {
+      return Complain("unknown option", option);
+    }
+  }
+  return true;
+}
+
+int Generate(int count, char** words) {
+  GeneratorSettings settings;
+  if (!ParseSize(words[0], words[1], words[2], settings) ||
+      !ParseGeneratorOptions(count - 3, words + 3, settings)) {
     return kBadInput;
   }
   const std::string text = FormatPuzzle(GeneratePuzzle(settings));
@@ -68,8 +117,8 @@ int ReadAndShow(const char* path, ShowPuzzle show) {
 }  // namespace
 
 int RunPracticeCommand(int argc, char** argv, ShowPuzzle show) {
-  if (argc == 5 && std::string_view(argv[1]) == "--generate")
-    return Generate(argv[2], argv[3], argv[4]);
+  if (argc >= 5 && std::string_view(argv[1]) == "--generate")
+    return Generate(argc - 2, argv + 2);
   if (argc == 2 && argv[1][0] != '-') return ReadAndShow(argv[1], show);
   return Usage();
 }

@@ -154,6 +154,23 @@ TEST(PracticeCommandTest, GenerateWritesTheGeneratorsPuzzle) {
   EXPECT_EQ(outcome.err, "");
 }
 
+TEST(PracticeCommandTest, GenerateOptionsReachTheGenerator) {
+  const Outcome outcome =
+      RunPractice({"--generate", "12", "9", "5", "--pieces", "5-8", "--holes",
+                   "7.5", "--spare", "4"},
+                  nullptr);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  GeneratorSettings settings;
+  settings.width = 12;
+  settings.height = 9;
+  settings.seed = 5;
+  settings.smallestPiece = 5;
+  settings.largestPiece = 8;
+  settings.blockedFraction = 0.075;
+  settings.spareCells = 4;
+  EXPECT_EQ(outcome.out, FormatPuzzle(GeneratePuzzle(settings)));
+}
+
 TEST(PracticeCommandTest, BadArgumentsAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -164,6 +181,14 @@ TEST(PracticeCommandTest, BadArgumentsAreRefused) {
       {"--generate", "ten", "6", "1"},
       {"--generate", "10", "6", "-1"},
       {"--generate", "10", "6", "1x"},
+      {"--generate", "10", "6", "1", "--pieces"},
+      {"--generate", "10", "6", "1", "--pieces", "0-4"},
+      {"--generate", "10", "6", "1", "--pieces", "5-4"},
+      {"--generate", "10", "6", "1", "--pieces", "3-11"},
+      {"--generate", "10", "6", "1", "--holes", "101"},
+      {"--generate", "10", "6", "1", "--holes", "-1"},
+      {"--generate", "10", "6", "1", "--spare", "-2"},
+      {"--generate", "10", "6", "1", "--colourful", "1"},
       {"--frobnicate"},
       {"a.txt", "b.txt"}};
   for (const auto& args : cases) {
