@@ -36,8 +36,10 @@
 #include <vector>
 
 #include "solver/counting_search.h"
+#include "solver/luby.h"
 #include "solver/shape_classes.h"
 #include "solver/sweep_search.h"
+#include "solver/window_repair.h"
 
 namespace {
 
@@ -45,18 +47,6 @@ constexpr int64_t kFirstRoundWork = 1 << 14;  // cover count updates
 constexpr int64_t kRestartUnit = 1 << 18;
 constexpr int64_t kSweepShareShapes = 50;  // shapes at which shares are equal
 constexpr int64_t kMaxSweepShare = 16;
-
-// The n-th term (from 1) of the Luby sequence 1 1 2 1 1 2 4 1 1 2 ...: run
-// lengths within a constant factor of the best fixed cutoff for any
-// distribution of run times, with no knowledge of it.
-int64_t Luby(int64_t n) {
-  for (;;) {
-    int64_t power = 1;  // 2^k with 2^k - 1 >= n
-    while (power - 1 < n) power *= 2;
-    if (power - 1 == n) return power / 2;
-    n -= power / 2 - 1;
-  }
-}
 
 // The restarted counting search: its run (0 before the first) and the work
 // at which that run ends.
@@ -87,24 +77,48 @@ RunEnd ContinueRestarts(Restarts& restarts, int64_t workLimit) {
   return RunEnd::OutOfWork;
 }
 
-// The three searches in rounds; true with the packing, false when there is
-// none.
-bool SearchInRounds(SweepSearch& sweep, CountingSearch& counting,
-                    Restarts& restarts, std::vector<PlacedCopy>& packing) {
+// Every search taking part, each with the state it goes on from.
+struct Searches {
+  SweepSearch sweep;
+  SweepSearch tallSweep;
+  CountingSearch counting;
+  Restarts restarts;
+  WindowRepair repair;
+  WindowRepair tallRepair;
+  int64_t Passes() const {
+    return sweep.passes + tallSweep.passes + counting.passes +
+           restarts.search.passes + RepairPasses(repair) +
+           RepairPasses(tallRepair);
+  }
+};
+
+// The searches in rounds; true with the packing, false when there is none.
+bool SearchInRounds(Searches& searches, std::vector<PlacedCopy>& packing) {
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
   const int64_t sweepShare = std::clamp<int64_t>(
-      kSweepShareShapes / std::max<int64_t>(1, sweep.shapes.size()), 1,
-      kMaxSweepShare);
+      kSweepShareShapes /
+          std::max<int64_t>(1, searches.sweep.shapes.size()),
+      1, kMaxSweepShare);
   for (int64_t workLimit = kFirstRoundWork;; workLimit *= 2) {
-    RunEnd end = ContinueSweepSearch(sweep, workLimit * sweepShare);
-    if (end == RunEnd::Found) packing = SweepPacking(sweep);
+    RunEnd end = ContinueSweepSearch(searches.sweep, workLimit * sweepShare);
+    if (end == RunEnd::Found) packing = SweepPacking(searches.sweep);
     if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueCountingSearch(counting, workLimit);
-    if (end == RunEnd::Found) packing = CountingPacking(counting);
+    end = ContinueWindowRepair(searches.repair, searches.sweep, workLimit);
+    if (end == RunEnd::Found) packing = RepairedPacking(searches.repair);
     if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueRestarts(restarts, workLimit);
-    if (end == RunEnd::Found) packing = CountingPacking(restarts.search);
+    end = ContinueSweepSearch(searches.tallSweep, workLimit * sweepShare);
+    if (end == RunEnd::Found) packing = SweepPacking(searches.tallSweep);
+    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
+    end = ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
+                               workLimit);
+    if (end == RunEnd::Found) packing = RepairedPacking(searches.tallRepair);
+    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
+    end = ContinueCountingSearch(searches.counting, workLimit);
+    if (end == RunEnd::Found) packing = CountingPacking(searches.counting);
+    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
+    end = ContinueRestarts(searches.restarts, workLimit);
+    if (end == RunEnd::Found) packing = CountingPacking(searches.restarts.search);
     if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
   }
 }
@@ -152,18 +166,23 @@ PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
   const std::vector<uint32_t> taken = TakenCells(board);
   const std::vector<ShapeClass> classes = GroupPieces(pieces, taken);
   const bool sweepColumns = board.rows <= board.cols;
-  SweepSearch sweep;
-  SetUpSweepSearch(sweep, classes, taken, board.cols, pieces.size());
-  CountingSearch counting;
-  SetUpCountingSearch(counting, classes, taken, sweepColumns, pieces.size());
-  counting.wholeBoard = true;
-  Restarts restarts;
-  SetUpCountingSearch(restarts.search, classes, taken, sweepColumns,
+  Searches searches;
+  SetUpSweepSearch(searches.sweep, classes, taken, board.cols, pieces.size());
+  SetUpSweepSearch(searches.tallSweep, classes, taken, board.cols,
+                   pieces.size(), true);
+  SetUpWindowRepair(searches.repair, classes, taken, sweepColumns,
+                    pieces.size());
+  SetUpWindowRepair(searches.tallRepair, classes, taken, sweepColumns,
+                    pieces.size());
+  SetUpCountingSearch(searches.counting, classes, taken, sweepColumns,
+                      pieces.size());
+  searches.counting.wholeBoard = true;
+  SetUpCountingSearch(searches.restarts.search, classes, taken, sweepColumns,
                       pieces.size());
 
   std::vector<PlacedCopy> packing;
-  const bool found = SearchInRounds(sweep, counting, restarts, packing);
-  stepCount += sweep.passes + counting.passes + restarts.search.passes;
+  const bool found = SearchInRounds(searches, packing);
+  stepCount += searches.Passes();
   if (!found) return PackingOutcome::NoPacking;
   RecordPacking(classes, packing, pieces);
   return PackingOutcome::Found;

@@ -33,19 +33,6 @@ NormalShape Normalise(const elem& piece) {
   return shape;
 }
 
-bool ShapeFitsAt(const NormalShape& shape, const std::vector<uint32_t>& taken,
-                 int row, int shift) {
-  if (shift >= kMaskBits || row + shape.rows.size() > taken.size()) {
-    return false;
-  }
-  for (size_t j = 0; j < shape.rows.size(); ++j) {
-    const uint32_t moved = shape.rows[j] << shift;
-    if ((moved >> shift) != shape.rows[j]) return false;  // off the word
-    if ((moved & taken[row + j]) != 0) return false;
-  }
-  return true;
-}
-
 // The piece's listed placements as anchors of its normal shape.
 std::vector<uint32_t> AnchorsOf(const elem& piece, const NormalShape& shape,
                                 const std::vector<uint32_t>& taken) {
@@ -79,6 +66,19 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 }  // namespace
+
+bool ShapeFitsAt(const NormalShape& shape, const std::vector<uint32_t>& taken,
+                 int row, int shift) {
+  if (shift >= kMaskBits || row + shape.rows.size() > taken.size()) {
+    return false;
+  }
+  for (size_t j = 0; j < shape.rows.size(); ++j) {
+    const uint32_t moved = shape.rows[j] << shift;
+    if ((moved >> shift) != shape.rows[j]) return false;  // off the word
+    if ((moved & taken[row + j]) != 0) return false;
+  }
+  return true;
+}
 
 bool ShapeIsConnected(const NormalShape& shape) {
   if (shape.rows.empty()) return true;

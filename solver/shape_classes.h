@@ -59,6 +59,11 @@ enum class RunEnd { Found, Exhausted, OutOfWork };
 // True when the shape's cells hang together side by side.
 bool ShapeIsConnected(const NormalShape& shape);
 
+// True when the shape at anchor (row, shift) stays on the board's rows and
+// in the 32-bit word and meets no set bit of `taken`.
+bool ShapeFitsAt(const NormalShape& shape, const std::vector<uint32_t>& taken,
+                 int row, int shift);
+
 // The board's rows with every cell that is not free set, bits at or above
 // its columns included.
 std::vector<uint32_t> TakenCells(const Tpole& board);

@@ -6,11 +6,6 @@
 
 namespace {
 
-// A sweep pass costs about two cover count updates of the counting search,
-// and a sixteenth more for every shape it tries at its cell.
-constexpr int64_t kWorkScale = 16;
-constexpr int64_t kWorkPerPass = 32;
-
 // The shape in working space, turned when the sweep runs along columns.
 SweepShape SweepShapeOf(const NormalShape& shape, bool turned) {
   SweepShape result;
@@ -78,7 +73,7 @@ std::vector<uint32_t> WorkingBoard(const std::vector<uint32_t>& taken,
 void SetUpSweepSearch(SweepSearch& sweep,
                       const std::vector<ShapeClass>& classes,
                       const std::vector<uint32_t>& taken, int boardCols,
-                      size_t pieceCount) {
+                      size_t pieceCount, bool tallFirst) {
   sweep.boardRows = static_cast<int>(taken.size());
   sweep.boardCols = boardCols;
   sweep.turned = boardCols > sweep.boardRows;
@@ -118,6 +113,13 @@ void SetUpSweepSearch(SweepSearch& sweep,
   sweep.pocketsDead = sweep.spare == 0 && connected && smallest >= 2;
   sweep.pairsDead = sweep.pocketsDead && smallest >= 3;
   OrderClasses(classes, 0, sweep.classOrder);
+  // Taller shapes first: near the end of the sweep too few lines are left
+  // for them.
+  if (tallFirst) std::stable_sort(sweep.classOrder.begin(), sweep.classOrder.end(),
+                   [&sweep](int a, int b) {
+                     return sweep.shapes[a].rows.size() >
+                            sweep.shapes[b].rows.size();
+                   });
   // A level covers one cell or leaves one empty.
   sweep.levels.reserve(pieceCount + static_cast<size_t>(freeCells) + 1);
 }
@@ -265,18 +267,26 @@ RunEnd ContinueSweepSearch(SweepSearch& sweep, int64_t workLimit) {
     if (!FirstFreeCell(sweep, 0, next)) return RunEnd::Exhausted;
     sweep.levels.push_back(next);
   }
-  const int64_t workEnd = sweep.work + workLimit * kWorkScale;
+  const int64_t workEnd = sweep.work + workLimit * kSweepWorkScale;
   while (sweep.work < workEnd) {
     if (sweep.levels.empty()) return RunEnd::Exhausted;
     ++sweep.passes;
-    sweep.work += kWorkPerPass;
+    sweep.work += kSweepWorkPerPass;
     SweepLevel& level = sweep.levels.back();
+    if (level.placed && sweep.deepestUnwritten) {
+      sweep.deepestPacking = SweepPacking(sweep);
+      sweep.deepestUnwritten = false;
+    }
     if (level.placed) UndoSweepOption(sweep, level);
     if (!TakeSweepOption(sweep, level)) {
       sweep.levels.pop_back();
       continue;
     }
     if (sweep.remainingArea == 0) return RunEnd::Found;
+    if (sweep.remainingArea < sweep.leastAreaLeft) {
+      sweep.leastAreaLeft = sweep.remainingArea;
+      sweep.deepestUnwritten = true;
+    }
     if (FirstFreeCell(sweep, level.cellRow, next)) sweep.levels.push_back(next);
   }
   return sweep.levels.empty() ? RunEnd::Exhausted : RunEnd::OutOfWork;
