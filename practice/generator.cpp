@@ -149,6 +149,7 @@ std::vector<std::vector<std::vector<int>>> ListedPieces(const Grid& grid,
                                                         int first) {
   std::vector<std::vector<std::vector<int>>> bySize(kLargestListed + 1);
   std::set<std::vector<int>> level{{first}};
+  bySize[1] = {{first}};
   for (int size = 2; size <= grid.largest; ++size) {
     std::set<std::vector<int>> next;
     for (const std::vector<int>& cells : level) {

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "solver/colouring_bound.h"
 #include "solver/counting_search.h"
 #include "solver/luby.h"
 #include "solver/shape_classes.h"
@@ -165,6 +166,7 @@ PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
 
   const std::vector<uint32_t> taken = TakenCells(board);
   const std::vector<ShapeClass> classes = GroupPieces(pieces, taken);
+  if (ColouringRulesOut(classes, taken)) return PackingOutcome::NoPacking;
   const bool sweepColumns = board.rows <= board.cols;
   Searches searches;
   SetUpSweepSearch(searches.sweep, classes, taken, board.cols, pieces.size());

@@ -98,17 +98,6 @@ void CopyCurrentsBack() {
   }
 }
 
-// One shift, one AND and one compare per piece row, stopping at the first
-// row that collides.
-inline bool PlacementFits(const uint32_t* piece, unsigned rows,
-                          const uint32_t* pole, unsigned shift) {
-  unsigned a = 0;
-  while (((piece[a] << shift) & pole[a]) == 0) {
-    if (++a == rows) return true;
-  }
-  return false;
-}
-
 enum class LevelEnd { Fits, RanOut, BudgetSpent };
 
 // Tries the level's placements from `current` on, one per pass, until one

@@ -2,6 +2,7 @@
 // tray order, each piece's placements in enumeration order.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,20 @@ enum class PackingOutcome {
   NoPacking,    // proved: no arrangement places every piece
   OutOfLimits,  // over 65535 pieces or placements, or a shape off the model
 };
+
+// The prescribed search's placement test: true when no piece row (`rows`
+// of them, at least 1) shifted left by `shift` meets a set bit of the pole
+// rows from `pole` on. One shift, one AND and one compare per piece row,
+// stopping at the first row that collides.
+inline bool PlacementFits(const uint32_t* piece, unsigned rows,
+                          const uint32_t* pole, unsigned shift) {
+  assert(rows >= 1 && shift < 32);
+  unsigned a = 0;
+  while (((piece[a] << shift) & pole[a]) == 0) {
+    if (++a == rows) return true;
+  }
+  return false;
+}
 
 // Passes the prescribed search may take before the complete search takes
 // over; kUnlimitedPasses (any negative budget) means no budget, no fallback.

@@ -4,28 +4,12 @@
 // arrangement is ever tried twice under other names.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "solver/bits.h"
 #include "solver/shapes.h"
-
-constexpr int kMaskBits = 32;
-
-// Bits set in a mask. std::popcount becomes a library call on the baseline
-// instruction set, and this runs in the innermost loops.
-inline int MaskBitCount(uint32_t bits) {
-  bits = bits - ((bits >> 1) & 0x55555555u);
-  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-  bits = (bits + (bits >> 4)) & 0x0f0f0f0fu;
-  return static_cast<int>((bits * 0x01010101u) >> 24);
-}
-
-// The highest set bit of a mask that is not 0.
-inline int MaskHighestBit(uint32_t bits) {
-  return kMaskBits - 1 - std::countl_zero(bits);
-}
 
 // A piece reduced to its cells: no empty border rows, its lowest used
 // column at bit 0. Anchor (r, s) puts shape row j on board row r + j,

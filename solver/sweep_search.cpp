@@ -11,7 +11,7 @@ SweepShape SweepShapeOf(const NormalShape& shape, bool turned) {
   SweepShape result;
   uint32_t used = 0;
   for (uint32_t row : shape.rows) used |= row;
-  result.highBit = MaskHighestBit(used);
+  result.highBit = HighestBit(used);
   result.lastRow = static_cast<int>(shape.rows.size()) - 1;
   if (!turned) {
     result.rows = shape.rows;
@@ -19,12 +19,12 @@ SweepShape SweepShapeOf(const NormalShape& shape, bool turned) {
     result.rows.assign(static_cast<size_t>(result.highBit) + 1, 0);
     for (size_t j = 0; j < shape.rows.size(); ++j) {
       for (uint32_t bits = shape.rows[j]; bits != 0; bits &= bits - 1) {
-        const int b = std::countr_zero(bits);
+        const int b = LowestBit(bits);
         result.rows[result.highBit - b] |= uint32_t{1} << (result.lastRow - j);
       }
     }
   }
-  result.firstBit = MaskHighestBit(result.rows[0]);
+  result.firstBit = HighestBit(result.rows[0]);
   result.area = shape.area;
   return result;
 }
@@ -57,7 +57,7 @@ std::vector<uint32_t> WorkingBoard(const std::vector<uint32_t>& taken,
   if (!sweep.turned) return taken;
   // Turned, a working row holds boardRows < 32 cells.
   std::vector<uint32_t> turned(static_cast<size_t>(sweep.rows),
-                               ~((uint32_t{1} << sweep.boardRows) - 1));
+                               ~ColumnsMask(sweep.boardRows));
   for (int r = 0; r < sweep.boardRows; ++r) {
     for (int c = 0; c < sweep.boardCols; ++c) {
       if ((taken[r] >> (sweep.boardCols - 1 - c)) & 1) {
@@ -90,7 +90,7 @@ void SetUpSweepSearch(SweepSearch& sweep,
       for (uint32_t shifts = klass.anchors[r]; shifts != 0;
            shifts &= shifts - 1) {
         int workRow = 0, workShift = 0;
-        ToWorking(sweep, sweep.shapes[k], r, std::countr_zero(shifts), workRow,
+        ToWorking(sweep, sweep.shapes[k], r, LowestBit(shifts), workRow,
                   workShift);
         sweep.fit[k * sweep.rows + workRow] |= uint32_t{1} << workShift;
       }
@@ -100,7 +100,7 @@ void SetUpSweepSearch(SweepSearch& sweep,
         static_cast<int64_t>(klass.shape.area) * sweep.remaining[k];
   }
   int64_t freeCells = 0;
-  for (uint32_t row : taken) freeCells += MaskBitCount(~row);
+  for (uint32_t row : taken) freeCells += BitCount(~row);
   sweep.spare = freeCells - sweep.remainingArea;
   // Pockets of one or two free cells can only take shapes that small, or
   // shapes in parts, and stay empty only while spare cells remain.
@@ -248,7 +248,7 @@ bool FirstFreeCell(const SweepSearch& sweep, int row, SweepLevel& level) {
     if (free != 0) {
       level = SweepLevel{};
       level.cellRow = row;
-      level.cellBit = MaskHighestBit(free);
+      level.cellBit = HighestBit(free);
       return true;
     }
   }

@@ -30,7 +30,7 @@ std::vector<ShapeClass> ClassesLeft(const std::vector<ShapeClass>& classes,
       }
       for (uint32_t shifts = klass.anchors[r]; shifts != 0;
            shifts &= shifts - 1) {
-        const int shift = std::countr_zero(shifts);
+        const int shift = LowestBit(shifts);
         if (!ShapeFitsAt(klass.shape, taken, static_cast<int>(r), shift)) {
           klass.anchors[r] &= ~(uint32_t{1} << shift);
         }

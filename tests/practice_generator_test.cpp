@@ -149,7 +149,8 @@ TEST_P(GeneratorPieceSizes, PiecesKeepToTheRangeAndTileTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, GeneratorPieceSizes,
-    testing::Values(SizeRange{4, 5}, SizeRange{5, 8}, SizeRange{6, 10},
+    testing::Values(SizeRange{1, 3}, SizeRange{4, 5}, SizeRange{5, 8},
+                    SizeRange{6, 10},
                     SizeRange{7, 9}),
     [](const testing::TestParamInfo<SizeRange>& info) {
       return "cells_" + std::to_string(info.param.smallest) + "_to_" +
