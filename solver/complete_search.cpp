@@ -32,6 +32,8 @@
 #include "solver/complete_search.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,8 @@ constexpr int64_t kFirstRoundWork = 1 << 14;  // cover count updates
 constexpr int64_t kRestartUnit = 1 << 18;
 constexpr int64_t kSweepShareShapes = 50;  // shapes at which shares are equal
 constexpr int64_t kMaxSweepShare = 16;
+// Work between looks at the stop flag: about a millisecond.
+constexpr int64_t kChunkWork = 1 << 15;
 
 // The restarted counting search: its run (0 before the first) and the work
 // at which that run ends.
@@ -93,55 +97,97 @@ struct Searches {
   }
 };
 
-// The searches in rounds; true with the packing, false when there is none.
-bool SearchInRounds(Searches& searches, std::vector<PlacedCopy>& packing) {
+// Runs one search's share of a round in pieces of at most kChunkWork, so
+// that a stop is seen soon; the pieces are fixed, so the work done does not
+// depend on when a stop comes.
+template <typename Continue>
+RunEnd RunShare(int64_t share, const std::atomic<bool>* stop,
+                Continue&& proceed, bool& stopped) {
+  for (int64_t done = 0; done < share; done += kChunkWork) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      stopped = true;
+      return RunEnd::OutOfWork;
+    }
+    const RunEnd end = proceed(std::min(kChunkWork, share - done));
+    if (end != RunEnd::OutOfWork) return end;
+  }
+  return RunEnd::OutOfWork;
+}
+
+enum class RoundsEnd { Found, NoPacking, Stopped };
+
+// The searches in rounds, until one finds a packing or proves there is none.
+RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
+                         std::vector<PlacedCopy>& packing) {
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
   const int64_t sweepShare = std::clamp<int64_t>(
       kSweepShareShapes /
           std::max<int64_t>(1, searches.sweep.shapes.size()),
       1, kMaxSweepShare);
-  for (int64_t workLimit = kFirstRoundWork;; workLimit *= 2) {
-    RunEnd end = ContinueSweepSearch(searches.sweep, workLimit * sweepShare);
-    if (end == RunEnd::Found) packing = SweepPacking(searches.sweep);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueWindowRepair(searches.repair, searches.sweep, workLimit);
-    if (end == RunEnd::Found) packing = RepairedPacking(searches.repair);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueSweepSearch(searches.tallSweep, workLimit * sweepShare);
-    if (end == RunEnd::Found) packing = SweepPacking(searches.tallSweep);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
-                               workLimit);
-    if (end == RunEnd::Found) packing = RepairedPacking(searches.tallRepair);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueCountingSearch(searches.counting, workLimit);
-    if (end == RunEnd::Found) packing = CountingPacking(searches.counting);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueRestarts(searches.restarts, workLimit);
-    if (end == RunEnd::Found) packing = CountingPacking(searches.restarts.search);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
+  bool stopped = false;
+  for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
+    // Each search with its share, and how to read its packing.
+    const struct {
+      int64_t share;
+      std::function<RunEnd(int64_t)> proceed;
+      std::function<std::vector<PlacedCopy>()> packed;
+    } turns[] = {
+        {workLimit * sweepShare,
+         [&](int64_t work) { return ContinueSweepSearch(searches.sweep, work); },
+         [&] { return SweepPacking(searches.sweep); }},
+        {workLimit,
+         [&](int64_t work) {
+           return ContinueWindowRepair(searches.repair, searches.sweep, work);
+         },
+         [&] { return RepairedPacking(searches.repair); }},
+        {workLimit * sweepShare,
+         [&](int64_t work) {
+           return ContinueSweepSearch(searches.tallSweep, work);
+         },
+         [&] { return SweepPacking(searches.tallSweep); }},
+        {workLimit,
+         [&](int64_t work) {
+           return ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
+                                       work);
+         },
+         [&] { return RepairedPacking(searches.tallRepair); }},
+        {workLimit,
+         [&](int64_t work) {
+           return ContinueCountingSearch(searches.counting, work);
+         },
+         [&] { return CountingPacking(searches.counting); }},
+        {workLimit,
+         [&](int64_t work) { return ContinueRestarts(searches.restarts, work); },
+         [&] { return CountingPacking(searches.restarts.search); }},
+    };
+    for (const auto& turn : turns) {
+      const RunEnd end = RunShare(turn.share, stop, turn.proceed, stopped);
+      if (end == RunEnd::Found) {
+        packing = turn.packed();
+        return RoundsEnd::Found;
+      }
+      if (end == RunEnd::Exhausted) return RoundsEnd::NoPacking;
+      if (stopped) break;
+    }
   }
+  return RoundsEnd::Stopped;
 }
 
 // Hands each class's placed copies to its pieces in tray order; pieces
 // without cells keep their first placement.
-void RecordPacking(const std::vector<ShapeClass>& classes,
-                   const std::vector<PlacedCopy>& packing,
-                   const Tfishki& pieces) {
-  searchStack.resize(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    searchStack[i].last =
-        static_cast<uint16_t>(pieces[i].placements.size() - 1);
-    searchStack[i].current = 0;
-  }
+std::vector<uint16_t> PlacementsOf(const std::vector<ShapeClass>& classes,
+                                   const std::vector<PlacedCopy>& packing,
+                                   const Tfishki& pieces) {
+  std::vector<uint16_t> placements(pieces.size(), 0);
   std::vector<size_t> handedOut(classes.size(), 0);
   for (const PlacedCopy& copy : packing) {
     const ShapeClass& klass = classes[copy.klass];
     const int piece = klass.members[handedOut[copy.klass]++];
-    searchStack[piece].current = static_cast<uint16_t>(
+    placements[piece] = static_cast<uint16_t>(
         PlacementIndex(pieces[piece], klass.shape, copy.row, copy.shift));
   }
+  return placements;
 }
 
 bool EveryPieceListed(const Tfishki& pieces) {
@@ -152,21 +198,24 @@ bool EveryPieceListed(const Tfishki& pieces) {
 
 }  // namespace
 
-PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
+CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
+                           const std::atomic<bool>* stop) {
+  using End = CompleteResult::End;
+  CompleteResult result;
+  result.end = End::NoPacking;
   if (!BoardWithinLimits(board) || pieces.size() > 65535) {
-    return PackingOutcome::OutOfLimits;
+    result.end = End::OutOfLimits;
+    return result;
   }
-  if (pieces.empty() || !EveryPieceListed(pieces)) {
-    return PackingOutcome::NoPacking;
-  }
+  if (pieces.empty() || !EveryPieceListed(pieces)) return result;
   int64_t pieceCells = 0;
   for (const elem& piece : pieces) pieceCells += CellCount(piece);
   // Also what keeps every cover count below 2^kMaxCountBits.
-  if (pieceCells > FreeCellCount(board)) return PackingOutcome::NoPacking;
+  if (pieceCells > FreeCellCount(board)) return result;
 
   const std::vector<uint32_t> taken = TakenCells(board);
   const std::vector<ShapeClass> classes = GroupPieces(pieces, taken);
-  if (ColouringRulesOut(classes, taken)) return PackingOutcome::NoPacking;
+  if (ColouringRulesOut(classes, taken)) return result;
   const bool sweepColumns = board.rows <= board.cols;
   Searches searches;
   SetUpSweepSearch(searches.sweep, classes, taken, board.cols, pieces.size());
@@ -183,9 +232,42 @@ PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
                       pieces.size());
 
   std::vector<PlacedCopy> packing;
-  const bool found = SearchInRounds(searches, packing);
-  stepCount += searches.Passes();
-  if (!found) return PackingOutcome::NoPacking;
-  RecordPacking(classes, packing, pieces);
-  return PackingOutcome::Found;
+  switch (SearchInRounds(searches, stop, packing)) {
+    case RoundsEnd::Found:
+      result.end = End::Found;
+      result.placements = PlacementsOf(classes, packing, pieces);
+      break;
+    case RoundsEnd::NoPacking:
+      break;
+    case RoundsEnd::Stopped:
+      result.end = End::Stopped;
+      break;
+  }
+  result.passes = searches.Passes();
+  return result;
+}
+
+PackingOutcome RecordCompleteResult(const CompleteResult& result,
+                                    const Tfishki& pieces) {
+  stepCount += result.passes;
+  switch (result.end) {
+    case CompleteResult::End::Found:
+      searchStack.resize(pieces.size());
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        searchStack[i].last =
+            static_cast<uint16_t>(pieces[i].placements.size() - 1);
+        searchStack[i].current = result.placements[i];
+      }
+      return PackingOutcome::Found;
+    case CompleteResult::End::OutOfLimits:
+      return PackingOutcome::OutOfLimits;
+    case CompleteResult::End::NoPacking:
+    case CompleteResult::End::Stopped:
+      break;
+  }
+  return PackingOutcome::NoPacking;
+}
+
+PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
+  return RecordCompleteResult(FindPacking(board, pieces), pieces);
 }

@@ -1,8 +1,10 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "solver/complete_search.h"
 
@@ -208,7 +210,21 @@ PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
 
 PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
                                       int64_t passBudget) {
-  switch (RunPrescribedSearch(board, pieces, passBudget)) {
+  // The complete search runs on the other core meanwhile; its result is
+  // used only when the prescribed search spends its whole budget, and as
+  // its passes and packing depend on the puzzle alone, the outcome and the
+  // step count are those of running one after the other.
+  std::atomic<bool> stop{false};
+  CompleteResult complete;
+  std::thread beside;
+  if (passBudget >= 0) {
+    beside = std::thread([&] { complete = FindPacking(board, pieces, &stop); });
+  }
+  const PrescribedStop prescribed =
+      RunPrescribedSearch(board, pieces, passBudget);
+  if (prescribed != PrescribedStop::BudgetSpent) stop = true;
+  if (beside.joinable()) beside.join();
+  switch (prescribed) {
     case PrescribedStop::Found:
       return PackingOutcome::Found;
     case PrescribedStop::NoPacking:
@@ -218,7 +234,7 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
     case PrescribedStop::BudgetSpent:
       break;
   }
-  return CompleteSearch(board, pieces);
+  return RecordCompleteResult(complete, pieces);
 }
 
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces) {

@@ -45,7 +45,10 @@ constexpr int64_t kPrescribedPassBudget = int64_t{1} << 26;
 constexpr int64_t kUnlimitedPasses = -1;
 
 // The prescribed search within kPrescribedPassBudget passes; past it a
-// complete search of our own takes over. stepCount counts both.
+// complete search of our own takes over. stepCount counts both. The
+// complete search starts on a second thread at once and is stopped if the
+// prescribed search ends within its budget: the outcome, the packing and
+// stepCount are exactly those of the two run one after the other.
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces);
 
 // As SolvePacking, with the given budget of prescribed passes.
