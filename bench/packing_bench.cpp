@@ -7,8 +7,8 @@
 // pentominoes, 2x2 squares with spare cells). Each benchmark solves every
 // instance of its class once and reports the time to the first packing (or
 // to the proof of none) per instance: median and worst in milliseconds.
-// Dancing links gives up after kReferenceSeconds; `capped` counts those
-// instances, whose times are then lower bounds.
+// Both give up after kCapSeconds; `capped` counts those instances, whose
+// times are then lower bounds.
 //
 // Run with --benchmark_filter=/CLASS to pick classes; the machine is
 // shared, so compare the passes beside the times.
@@ -19,6 +19,9 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -35,7 +38,8 @@
 
 namespace {
 
-constexpr double kReferenceSeconds = 10.0;
+// Both searches give up after this long; `capped` counts those instances.
+constexpr double kCapSeconds = 5.0;
 constexpr int kSeedsPerClass = 4;
 
 // ---------------------------------------------------------------------------
@@ -131,7 +135,7 @@ ReferenceOutcome SolveByDancingLinks(const Tpole& board,
   DancingLinks links;
   links.deadline = std::chrono::steady_clock::now() +
                    std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::duration<double>(kReferenceSeconds));
+                       std::chrono::duration<double>(kCapSeconds));
   for (int col = 0; col < columns; ++col) {
     links.left.push_back(col);
     links.right.push_back(col);
@@ -310,28 +314,50 @@ void ReportTimes(benchmark::State& state, std::vector<double> times) {
   state.counters["instances"] = static_cast<double>(times.size());
 }
 
+// The complete search on its own, stopped after kCapSeconds.
+CompleteResult FindWithinCap(const Instance& instance) {
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::duration<double>(kCapSeconds),
+                           [&] { return done; })) {
+      stop = true;
+    }
+  });
+  CompleteResult result = FindPacking(instance.board, instance.pieces, &stop);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watchdog.join();
+  return result;
+}
+
 void RunComplete(benchmark::State& state, const std::vector<Instance>& set) {
   std::vector<double> times;
   int64_t passes = 0, allocations = 0;
-  int found = 0;
+  int found = 0, capped = 0;
   for (auto _ : state) {
     times.clear();
     for (const Instance& instance : set) {
-      searchStack.assign(instance.pieces.size(), Tcomb{});
-      stepCount = 1;
       const int64_t allocationsBefore = allocationCount.load();
       const auto start = std::chrono::steady_clock::now();
-      const PackingOutcome outcome =
-          CompleteSearch(instance.board, instance.pieces);
+      const CompleteResult result = FindWithinCap(instance);
       times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
       allocations += allocationCount.load() - allocationsBefore;
-      passes += stepCount - 1;
-      found += outcome == PackingOutcome::Found ? 1 : 0;
-      benchmark::DoNotOptimize(outcome);
+      passes += result.passes;
+      found += result.end == CompleteResult::End::Found ? 1 : 0;
+      capped += result.end == CompleteResult::End::Stopped ? 1 : 0;
+      benchmark::DoNotOptimize(result);
     }
   }
   ReportTimes(state, times);
   state.counters["found"] = found / static_cast<double>(state.iterations());
+  state.counters["capped"] = capped / static_cast<double>(state.iterations());
   state.counters["passes_per_instance"] =
       passes / static_cast<double>(state.iterations() * set.size());
   state.counters["allocations_per_instance"] =
