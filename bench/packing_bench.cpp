@@ -20,21 +20,20 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "practice/generator.h"
 #include "practice/puzzle.h"
 #include "solver/complete_search.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-#include "bench/allocation_counter.h"
 
 namespace {
 
@@ -95,8 +94,7 @@ struct DancingLinks {
   }
 
   bool Search() {
-    if ((++passes & 1023) == 0 &&
-        std::chrono::steady_clock::now() > deadline) {
+    if ((++passes & 1023) == 0 && std::chrono::steady_clock::now() > deadline) {
       capped = true;
     }
     if (capped) return false;
@@ -231,8 +229,8 @@ Puzzle Generated(const Kind& kind, uint64_t seed) {
 std::vector<Instance> GeneratedSet(const Kind& kind) {
   std::vector<Instance> set;
   for (uint64_t seed = 1; seed <= kSeedsPerClass; ++seed) {
-    set.push_back(FromPuzzle("seed " + std::to_string(seed),
-                             Generated(kind, seed)));
+    set.push_back(
+        FromPuzzle("seed " + std::to_string(seed), Generated(kind, seed)));
   }
   return set;
 }
@@ -267,10 +265,9 @@ std::vector<Instance> NoPackingSet() {
   std::vector<Instance> set;
   for (const BentPuzzle& bent : kNoPacking) {
     set.push_back(FromPuzzle(
-        "bent",
-        WithOnePieceBent(
-            Generated({bent.width, bent.height, 0, 0, 3, 6}, bent.seed),
-            bent.piece)));
+        "bent", WithOnePieceBent(
+                    Generated({bent.width, bent.height, 0, 0, 3, 6}, bent.seed),
+                    bent.piece)));
   }
   return set;
 }
@@ -278,9 +275,8 @@ std::vector<Instance> NoPackingSet() {
 // Puzzles with no packing that a colouring shows: `count` copies of one
 // piece on a full board of `rows` x `cols`, less its top-left cell when
 // `lessCorner`.
-Instance Coloured(const std::string& name, int rows, int cols,
-                  bool lessCorner, const std::vector<std::string>& piece,
-                  int count) {
+Instance Coloured(const std::string& name, int rows, int cols, bool lessCorner,
+                  const std::vector<std::string>& piece, int count) {
   Puzzle puzzle;
   puzzle.board.assign(static_cast<size_t>(rows),
                       std::string(static_cast<size_t>(cols), '.'));

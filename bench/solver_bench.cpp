@@ -13,11 +13,10 @@
 #include <random>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "solver/bits.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-#include "bench/allocation_counter.h"
 
 namespace {
 

@@ -336,9 +336,8 @@ std::vector<std::vector<int>> CutSnake(Grid& grid, int spare) {
     // Runs one longer than the smallest piece leave room for one more piece
     // (3 to 6 cells: runs of 4, the last 3 to 6 close the walk).
     const int rest = covered - start;
-    int length = rest <= grid.largest
-                     ? rest
-                     : std::min(grid.largest, grid.smallest + 1);
+    int length =
+        rest <= grid.largest ? rest : std::min(grid.largest, grid.smallest + 1);
     if (rest > length && rest - length < grid.smallest) {
       length = std::max(grid.smallest, rest - grid.smallest);
     }
@@ -369,8 +368,8 @@ Puzzle GeneratePuzzle(const GeneratorSettings& settings) {
     grid.cells.assign(static_cast<size_t>(area), Cell::Open);
     MarkCells(grid, blocked, Cell::Blocked, random);
     MarkCells(grid, spare, Cell::Spare, random);
-    cut = CountOpen(grid) >= grid.smallest &&
-          CutIntoPieces(grid, random, pieces);
+    cut =
+        CountOpen(grid) >= grid.smallest && CutIntoPieces(grid, random, pieces);
   }
   if (!cut) pieces = CutSnake(grid, spare);
 

@@ -28,7 +28,8 @@ template <typename Cells, typename Cell>
 constexpr uint32_t RowMask(const Cells& cells, Cell marked) {
   assert(cells.size() <= static_cast<size_t>(kMaskBits));
   uint32_t mask = 0;
-  for (const auto& cell : cells) mask = (mask << 1) | (cell == marked ? 1u : 0u);
+  for (const auto& cell : cells)
+    mask = (mask << 1) | (cell == marked ? 1u : 0u);
   return mask;
 }
 

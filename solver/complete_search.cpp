@@ -33,8 +33,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solver/colouring_bound.h"
@@ -122,9 +122,8 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
   const int64_t sweepShare = std::clamp<int64_t>(
-      kSweepShareShapes /
-          std::max<int64_t>(1, searches.sweep.shapes.size()),
-      1, kMaxSweepShare);
+      kSweepShareShapes / std::max<int64_t>(1, searches.sweep.shapes.size()), 1,
+      kMaxSweepShare);
   bool stopped = false;
   for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
     // Each search with its share, and how to read its packing.
@@ -134,7 +133,9 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
       std::function<std::vector<PlacedCopy>()> packed;
     } turns[] = {
         {workLimit * sweepShare,
-         [&](int64_t work) { return ContinueSweepSearch(searches.sweep, work); },
+         [&](int64_t work) {
+           return ContinueSweepSearch(searches.sweep, work);
+         },
          [&] { return SweepPacking(searches.sweep); }},
         {workLimit,
          [&](int64_t work) {
@@ -158,7 +159,9 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
          },
          [&] { return CountingPacking(searches.counting); }},
         {workLimit,
-         [&](int64_t work) { return ContinueRestarts(searches.restarts, work); },
+         [&](int64_t work) {
+           return ContinueRestarts(searches.restarts, work);
+         },
          [&] { return CountingPacking(searches.restarts.search); }},
     };
     for (const auto& turn : turns) {

@@ -42,10 +42,12 @@ std::vector<ShapeClass> ClassesLeft(const std::vector<ShapeClass>& classes,
 
 // Keeps all but the last `takenBack` copies of the packing and sets up the
 // counting search on what they leave.
-void StartAttempt(WindowRepair& repair, const std::vector<PlacedCopy>& packing) {
+void StartAttempt(WindowRepair& repair,
+                  const std::vector<PlacedCopy>& packing) {
   repair.passes += repair.search.passes;
   repair.work += repair.search.work;
-  const size_t keep = packing.size() - std::min(packing.size(), repair.takenBack);
+  const size_t keep =
+      packing.size() - std::min(packing.size(), repair.takenBack);
   repair.kept.assign(packing.begin(), packing.begin() + keep);
   std::vector<uint32_t> taken = repair.taken;
   for (const PlacedCopy& copy : repair.kept) {
@@ -56,14 +58,16 @@ void StartAttempt(WindowRepair& repair, const std::vector<PlacedCopy>& packing) 
   SetUpCountingSearch(repair.search, repair.left, taken, repair.sweepColumns,
                       repair.pieceCount);
   repair.search.wholeBoard = true;
-  repair.attemptEnd = repair.search.work + kWorkPerCopy * repair.workScale *
-                                               static_cast<int64_t>(repair.takenBack);
+  repair.attemptEnd =
+      repair.search.work +
+      kWorkPerCopy * repair.workScale * static_cast<int64_t>(repair.takenBack);
 }
 
 // The next attempt: twice as many copies taken back, or, once all were,
 // the sweep's latest deepest packing with twice the work.
 void NextAttempt(WindowRepair& repair, const SweepSearch& sweep) {
-  if (repair.takenBack == 0 || repair.takenBack >= sweep.deepestPacking.size()) {
+  if (repair.takenBack == 0 ||
+      repair.takenBack >= sweep.deepestPacking.size()) {
     if (repair.takenBack != 0) repair.workScale *= 2;
     repair.takenBack = kFirstTakenBack;
   } else {
@@ -96,7 +100,8 @@ RunEnd ContinueWindowRepair(WindowRepair& repair, const SweepSearch& sweep,
       NextAttempt(repair, sweep);
     }
     const int64_t stretch =
-        std::min(sliceEnd - repair.work, repair.attemptEnd) - repair.search.work;
+        std::min(sliceEnd - repair.work, repair.attemptEnd) -
+        repair.search.work;
     if (ContinueCountingSearch(repair.search, std::max<int64_t>(stretch, 1)) ==
         RunEnd::Found) {
       return RunEnd::Found;

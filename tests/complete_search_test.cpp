@@ -480,12 +480,21 @@ std::vector<std::string> LessTopLeft(std::vector<std::string> board) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColouringBoundTest,
     testing::Values(
-        ColouringCase{"Trominoes8x8LessACorner", LessTopLeft(FullBoard(8, 8)),
-                      {"XXX"}, 21, true},
+        ColouringCase{"Trominoes8x8LessACorner",
+                      LessTopLeft(FullBoard(8, 8)),
+                      {"XXX"},
+                      21,
+                      true},
         ColouringCase{"Trominoes10x10LessACorner",
-                      LessTopLeft(FullBoard(10, 10)), {"XXX"}, 33, true},
+                      LessTopLeft(FullBoard(10, 10)),
+                      {"XXX"},
+                      33,
+                      true},
         ColouringCase{"UprightTrominoes8x8LessACorner",
-                      LessTopLeft(FullBoard(8, 8)), {"X", "X", "X"}, 21, true},
+                      LessTopLeft(FullBoard(8, 8)),
+                      {"X", "X", "X"},
+                      21,
+                      true},
         ColouringCase{"TwentySixSquares11x11", FullBoard(11, 11), kSquare, 26,
                       true},
         // Packable: the bound must stay silent.
@@ -494,7 +503,10 @@ INSTANTIATE_TEST_SUITE_P(
         ColouringCase{"Trominoes9x9", FullBoard(9, 9), {"XXX"}, 27, false},
         // Two to a row of eight: the most that fit, with 15 cells spare.
         ColouringCase{"SixteenTrominoesLessACorner",
-                      LessTopLeft(FullBoard(8, 8)), {"XXX"}, 16, false},
+                      LessTopLeft(FullBoard(8, 8)),
+                      {"XXX"},
+                      16,
+                      false},
         ColouringCase{"CrossesWithRoomToSpare", FullBoard(9, 9), kCross, 4,
                       false}),
     [](const testing::TestParamInfo<ColouringCase>& info) {

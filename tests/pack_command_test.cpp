@@ -222,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteGoldenCase{"small.txt", "--budget 0", 7, 0},
         CompleteGoldenCase{"holes.txt", "--budget 0", 30, 0},
         CompleteGoldenCase{"generated-8x5-seed2.txt", "--budget 0", 102, 0},
-        CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt",
-                           "--budget 0", 5155, 0},
+        CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt", "--budget 0",
+                           5155, 0},
         CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "--budget 0",
                            8697, 0},
         // 1 + the whole budget of 2^26 prescribed passes + the same 8696.

@@ -147,15 +147,15 @@ TEST_P(GeneratorPieceSizes, PiecesKeepToTheRangeAndTileTheBoard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, GeneratorPieceSizes,
-    testing::Values(SizeRange{1, 3}, SizeRange{4, 5}, SizeRange{5, 8},
-                    SizeRange{6, 10},
-                    SizeRange{7, 9}),
-    [](const testing::TestParamInfo<SizeRange>& info) {
-      return "cells_" + std::to_string(info.param.smallest) + "_to_" +
-             std::to_string(info.param.largest);
-    });
+INSTANTIATE_TEST_SUITE_P(Ranges, GeneratorPieceSizes,
+                         testing::Values(SizeRange{1, 3}, SizeRange{4, 5},
+                                         SizeRange{5, 8}, SizeRange{6, 10},
+                                         SizeRange{7, 9}),
+                         [](const testing::TestParamInfo<SizeRange>& info) {
+                           return "cells_" +
+                                  std::to_string(info.param.smallest) + "_to_" +
+                                  std::to_string(info.param.largest);
+                         });
 
 // Puts the pieces back where the generator cut them: a search over the
 // free cells in row-major order that must cover all but `spare` cells.

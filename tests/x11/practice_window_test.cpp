@@ -155,10 +155,9 @@ TEST(PracticeCommandTest, GenerateWritesTheGeneratorsPuzzle) {
 }
 
 TEST(PracticeCommandTest, GenerateOptionsReachTheGenerator) {
-  const Outcome outcome =
-      RunPractice({"--generate", "12", "9", "5", "--pieces", "5-8", "--holes",
-                   "7.5", "--spare", "4"},
-                  nullptr);
+  const Outcome outcome = RunPractice({"--generate", "12", "9", "5", "--pieces",
+                                       "5-8", "--holes", "7.5", "--spare", "4"},
+                                      nullptr);
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   GeneratorSettings settings;
   settings.width = 12;
