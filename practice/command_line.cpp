@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "practice/generator.h"
 #include "practice/puzzle_file.h"
@@ -18,7 +19,10 @@ int Usage() {
   std::fprintf(stderr,
                "usage: karvento-practice PUZZLEFILE\n"
                "       karvento-practice --generate WIDTH HEIGHT SEED "
-               "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS]\n");
+               "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS] "
+               "[STYLE...]\n"
+               "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
+               "tray textured|flat, board high|low\n");
   return kBadInput;
 }
 
@@ -27,6 +31,25 @@ bool ParseNumber(std::string_view text, Number& value) {
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, value);
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// The style words after the seed, read as a puzzle file's style line.
+bool ParseStyleWords(const std::vector<std::string_view>& words,
+                     PuzzleStyle& style) {
+  std::string text = "style";
+  for (std::string_view word : words) {
+    text += ' ';
+    text += word;
+  }
+  text += "\nboard\n.\n";
+  Puzzle styled;
+  PuzzleError error;
+  if (!ParsePuzzle(text, styled, error)) {
+    std::fprintf(stderr, "karvento-practice: %s\n", error.message.c_str());
+    return false;
+  }
+  style = styled.style;
+  return true;
 }
 
 bool Complain(const char* what, std::string_view text) {
@@ -67,36 +90,48 @@ bool ParsePieceSizes(std::string_view text, GeneratorSettings& settings) {
   return true;
 }
 
-// The options after WIDTH HEIGHT SEED, each with its value.
-bool ParseGeneratorOptions(int count, char** words,
-                           GeneratorSettings& settings) {
-  for (int i = 0; i < count; i += 2) {
-    const std::string_view option = words[i];
-    if (i + 1 == count) return Complain("a value must follow", option);
-    const std::string_view value = words[i + 1];
-    double percent = 0;
-    if (option == "--pieces") {
-      if (!ParsePieceSizes(value, settings)) return false;
-    } else if (option == "--holes") {
-      if (!ParseNumber(value, percent) || !(percent >= 0 && percent <= 100)) {
-        return Complain("--holes takes a percentage from 0 to 100", value);
-      }
-      settings.blockedFraction = percent / 100;
-    } else if (option == "--spare") {
-      if (!ParseNumber(value, settings.spareCells) || settings.spareCells < 0) {
-        return Complain("--spare takes a whole number of cells from 0", value);
-      }
-    } else {
-      return Complain("unknown option", option);
+bool ParseGeneratorOption(std::string_view option, std::string_view value,
+                          GeneratorSettings& settings) {
+  double percent = 0;
+  if (option == "--pieces") return ParsePieceSizes(value, settings);
+  if (option == "--holes") {
+    if (!ParseNumber(value, percent) || !(percent >= 0 && percent <= 100)) {
+      return Complain("--holes takes a percentage from 0 to 100", value);
+    }
+    settings.blockedFraction = percent / 100;
+    return true;
+  }
+  if (option == "--spare") {
+    if (!ParseNumber(value, settings.spareCells) || settings.spareCells < 0) {
+      return Complain("--spare takes a whole number of cells from 0", value);
+    }
+    return true;
+  }
+  return Complain("unknown option", option);
+}
+
+// The words after WIDTH HEIGHT SEED: options starting with "--", each with
+// its value, and style words, in any order.
+bool ParseGeneratorWords(int count, char** words,
+                         GeneratorSettings& settings) {
+  std::vector<std::string_view> styleWords;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view word = words[i];
+    if (word.rfind("--", 0) != 0) {
+      styleWords.push_back(word);
+    } else if (i + 1 == count) {
+      return Complain("a value must follow", word);
+    } else if (!ParseGeneratorOption(word, words[++i], settings)) {
+      return false;
     }
   }
-  return true;
+  return ParseStyleWords(styleWords, settings.style);
 }
 
 int Generate(int count, char** words) {
   GeneratorSettings settings;
   if (!ParseSize(words[0], words[1], words[2], settings) ||
-      !ParseGeneratorOptions(count - 3, words + 3, settings)) {
+      !ParseGeneratorWords(count - 3, words + 3, settings)) {
     return kBadInput;
   }
   const std::string text = FormatPuzzle(GeneratePuzzle(settings));

@@ -5,6 +5,7 @@
 //       [--pieces MIN-MAX]  cells per piece, 1 to 10 (3-6 unless given)
 //       [--holes PERCENT]   share of lattice positions without a cell
 //       [--spare CELLS]     free cells that no piece covers
+//       [STYLE...]          drawing style words, as in a puzzle's style line
 #pragma once
 
 #include "practice/puzzle.h"

@@ -15,6 +15,7 @@ struct GeneratorSettings {
   double blockedFraction = 0.0;
   int spareCells = 0;   // free cells left uncovered by the pieces
   bool colours = true;  // give every piece its own distinct colour
+  PuzzleStyle style = {};  // written into the puzzle as it is
   // Cells per piece, kept to 1..kMaxPieceCells with smallest <= largest.
   int smallestPiece = 3;
   int largestPiece = 6;

@@ -155,9 +155,11 @@ TEST(PracticeCommandTest, GenerateWritesTheGeneratorsPuzzle) {
 }
 
 TEST(PracticeCommandTest, GenerateOptionsReachTheGenerator) {
-  const Outcome outcome = RunPractice({"--generate", "12", "9", "5", "--pieces",
-                                       "5-8", "--holes", "7.5", "--spare", "4"},
-                                      nullptr);
+  // Options and style words mixed, in any order.
+  const Outcome outcome =
+      RunPractice({"--generate", "12", "9", "5", "--pieces", "5-8", "pitch",
+                   "24", "--holes", "7.5", "--spare", "4"},
+                  nullptr);
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   GeneratorSettings settings;
   settings.width = 12;
@@ -167,7 +169,20 @@ TEST(PracticeCommandTest, GenerateOptionsReachTheGenerator) {
   settings.largestPiece = 8;
   settings.blockedFraction = 0.075;
   settings.spareCells = 4;
+  settings.style.pitch = 24;
   EXPECT_EQ(outcome.out, FormatPuzzle(GeneratePuzzle(settings)));
+}
+
+TEST(PracticeCommandTest, GenerateWritesTheStyleGiven) {
+  const Outcome outcome = RunPractice(
+      {"--generate", "6", "4", "3", "pitch", "24", "pieces", "cells"}, nullptr);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  Puzzle parsed;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle(outcome.out, parsed, error)) << error.message;
+  EXPECT_EQ(parsed.style,
+            (PuzzleStyle{.pitch = 24, .pieces = PieceDrawing::Cells}));
+  EXPECT_EQ(outcome.out.rfind("style pitch 24 pieces cells\n", 0), 0u);
 }
 
 TEST(PracticeCommandTest, BadArgumentsAreRefused) {
@@ -188,6 +203,9 @@ TEST(PracticeCommandTest, BadArgumentsAreRefused) {
       {"--generate", "10", "6", "1", "--holes", "-1"},
       {"--generate", "10", "6", "1", "--spare", "-2"},
       {"--generate", "10", "6", "1", "--colourful", "1"},
+      {"--generate", "10", "6", "1", "pitch"},
+      {"--generate", "10", "6", "1", "pitch", "200"},
+      {"--generate", "10", "6", "1", "tray", "wavy"},
       {"--frobnicate"},
       {"a.txt", "b.txt"}};
   for (const auto& args : cases) {
