@@ -539,10 +539,14 @@ struct GeneratedCase {
   uint64_t seed;
   double blockedFraction;
   int spareCells;
+  int smallestPiece = 3;
+  int largestPiece = 6;
 };
 
 void PrintTo(const GeneratedCase& c, std::ostream* out) {
-  *out << c.width << "x" << c.height << " seed " << c.seed;
+  *out << c.width << "x" << c.height << " seed " << c.seed << ", "
+       << c.blockedFraction * 100 << "% holes, " << c.spareCells
+       << " spare, pieces of " << c.smallestPiece << "-" << c.largestPiece;
 }
 
 class GeneratedPuzzleTest : public CompleteSearchTest,
@@ -559,19 +563,34 @@ TEST_P(GeneratedPuzzleTest, FindsAValidPacking) {
   settings.seed = c.seed;
   settings.blockedFraction = c.blockedFraction;
   settings.spareCells = c.spareCells;
+  settings.smallestPiece = c.smallestPiece;
+  settings.largestPiece = c.largestPiece;
   const Puzzle puzzle = GeneratePuzzle(settings);
   const Problem problem = Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
   ASSERT_EQ(Solve(problem), PackingOutcome::Found);
   ExpectValidPacking(problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedPuzzleTest,
-                         testing::Values(GeneratedCase{10, 6, 1, 0.0, 0},
-                                         GeneratedCase{15, 8, 2, 0.0, 0},
-                                         GeneratedCase{15, 8, 3, 0.1, 0},
-                                         GeneratedCase{20, 12, 4, 0.0, 6},
-                                         GeneratedCase{32, 20, 1, 0.0, 0},
-                                         GeneratedCase{32, 20, 5, 0.1, 8},
-                                         GeneratedCase{12, 40, 6, 0.05, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GeneratedPuzzleTest,
+    testing::Values(
+        GeneratedCase{10, 6, 1, 0.0, 0}, GeneratedCase{15, 8, 2, 0.0, 0},
+        GeneratedCase{15, 8, 3, 0.1, 0}, GeneratedCase{20, 12, 4, 0.0, 6},
+        GeneratedCase{32, 20, 1, 0.0, 0}, GeneratedCase{32, 20, 5, 0.1, 8},
+        GeneratedCase{12, 40, 6, 0.05, 3},
+        GeneratedCase{12, 10, 1, 0.0, 0, 4, 5},
+        GeneratedCase{16, 16, 2, 0.0, 12, 3, 7},
+        GeneratedCase{16, 16, 1, 0.08, 0, 5, 9},
+        // Found by the repair of a sweep's deepest packing.
+        GeneratedCase{32, 60, 4, 0.05, 0}),
+    [](const testing::TestParamInfo<GeneratedCase>& info) {
+      const GeneratedCase& c = info.param;
+      return std::to_string(c.width) + "x" + std::to_string(c.height) +
+             "_seed" + std::to_string(c.seed) + "_holes" +
+             std::to_string(static_cast<int>(c.blockedFraction * 100)) +
+             "_spare" + std::to_string(c.spareCells) + "_pieces" +
+             std::to_string(c.smallestPiece) + "to" +
+             std::to_string(c.largestPiece);
+    });
 
 }  // namespace
