@@ -115,12 +115,13 @@ void SetUpSweepSearch(SweepSearch& sweep,
   OrderClasses(classes, 0, sweep.classOrder);
   // Taller shapes first: near the end of the sweep too few lines are left
   // for them.
-  if (tallFirst)
+  if (tallFirst) {
     std::stable_sort(sweep.classOrder.begin(), sweep.classOrder.end(),
                      [&sweep](int a, int b) {
                        return sweep.shapes[a].rows.size() >
                               sweep.shapes[b].rows.size();
                      });
+  }
   // A level covers one cell or leaves one empty.
   sweep.levels.reserve(pieceCount + static_cast<size_t>(freeCells) + 1);
 }
