@@ -7,6 +7,7 @@ namespace {
 // Work of an attempt per copy taken back, before scaling.
 constexpr int64_t kWorkPerCopy = 1 << 10;
 constexpr size_t kFirstTakenBack = 4;
+constexpr size_t kMostTakenBack = 128;
 
 void MarkCopy(const ShapeClass& klass, const PlacedCopy& copy,
               std::vector<uint32_t>& taken) {
@@ -63,10 +64,10 @@ void StartAttempt(WindowRepair& repair,
       kWorkPerCopy * repair.workScale * static_cast<int64_t>(repair.takenBack);
 }
 
-// The next attempt: twice as many copies taken back, or, once all were,
-// the sweep's latest deepest packing with twice the work.
+// The next attempt: twice as many copies taken back, or, past the most or
+// once all were, the sweep's latest deepest packing with twice the work.
 void NextAttempt(WindowRepair& repair, const SweepSearch& sweep) {
-  if (repair.takenBack == 0 ||
+  if (repair.takenBack == 0 || repair.takenBack >= kMostTakenBack ||
       repair.takenBack >= sweep.deepestPacking.size()) {
     if (repair.takenBack != 0) repair.workScale *= 2;
     repair.takenBack = kFirstTakenBack;

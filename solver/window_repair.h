@@ -7,8 +7,9 @@
 // has the counting search, which branches where the fewest options are,
 // fill the cells they leave with the copies not yet placed. Each attempt
 // gets work in proportion to the copies taken back; when it fails, twice as
-// many are taken back; when all were, it starts again from the sweep's
-// latest deepest packing with twice the work.
+// many are taken back; past 128 (on a 32-wide board about 15 rows, where a
+// window is as hard as a puzzle of its own) or all of them, it starts again
+// from the sweep's latest deepest packing with twice the work.
 //
 // It finds packings but proves nothing: a failed attempt only shows that the
 // copies it kept cannot all stay.
