@@ -1,12 +1,13 @@
-// The complete search: three complete searches share the work.
+// The complete search: several searches share the work.
 //
 // Pieces with the same cells at the same board positions form one shape
 // class (solver/shape_classes.h), so no arrangement is tried twice under
-// other names. Two kinds of search place classes: the counting search
-// (solver/counting_search.h), which keeps per cell the count of positions
-// that still cover it and branches where the fewest are left, and the
-// sweep search (solver/sweep_search.h), which covers the first free cell in
-// sweep order at a fraction of the cost per pass.
+// other names. A colouring (solver/colouring_bound.h) may prove at once that
+// there is no packing. Two kinds of search place classes: the counting
+// search (solver/counting_search.h), which keeps per cell the count of
+// positions that still cover it and branches where the fewest are left, and
+// the sweep search (solver/sweep_search.h), which covers the first free cell
+// in sweep order at a fraction of the cost per pass.
 //
 // Generated puzzles show a heavy tail: an early mistake can cost millions of
 // passes while another order of equal shapes solves the same puzzle in
@@ -14,8 +15,12 @@
 // sweep on small boards, the counting search with the whole board as its
 // choice where there are holes, with a front on large open boards). So in
 // rounds of doubling amounts of work, each round gives the same amount
-// (more to the sweep when there are few classes) to
+// (more to the sweeps when there are few classes) to
 //  - the sweep, going on where it stopped,
+//  - with kManyPieces or more: the repair of the sweep's deepest packing
+//    (solver/window_repair.h), a second sweep with the shapes that span the
+//    most lines first, and the repair of its deepest packing; on long
+//    boards a sweep soon fails only at its last few pieces,
 //  - the counting search choosing on the whole board, going on where it
 //    stopped,
 //  - the counting search restarted again and again with shapes of equal
@@ -23,12 +28,11 @@
 //    turn, each run within a Luby-sequence budget.
 // Whichever ends first decides: with a packing, or out of options, which
 // proves that there is none (every run that ends within its budget has
-// tried everything). Work is measured in cover count updates, not passes,
-// so that each gets about the same time. On the puzzles of
-// bench/packing_bench.cpp the median is about 10 times faster than dancing
-// links with the fewest-options column on 10x6, hundreds to thousands of
-// times on 15x8 to 32x20 (where dancing links mostly gives up), and 6 times
-// on puzzles without a packing.
+// tried everything; a repair never proves anything). Work is measured in
+// cover count updates, not passes, so that each gets about the same time;
+// the rounds depend on work alone, never on time, so every run of the same
+// puzzle takes the same passes to the same packing. bench/packing_bench.cpp
+// compares it with dancing links by class of puzzle.
 #include "solver/complete_search.h"
 
 #include <algorithm>
@@ -50,6 +54,10 @@ constexpr int64_t kFirstRoundWork = 1 << 14;  // cover count updates
 constexpr int64_t kRestartUnit = 1 << 18;
 constexpr int64_t kSweepShareShapes = 50;  // shapes at which shares are equal
 constexpr int64_t kMaxSweepShare = 16;
+// Pieces from which the sweeps' last pieces go wrong often enough for the
+// taller-first sweep and the repairs to earn their turns; below, the time
+// is better spent on the counting search.
+constexpr size_t kManyPieces = 100;
 // Work between looks at the stop flag: about a millisecond.
 constexpr int64_t kChunkWork = 1 << 15;
 
@@ -90,6 +98,7 @@ struct Searches {
   Restarts restarts;
   WindowRepair repair;
   WindowRepair tallRepair;
+  bool manyPieces = false;  // the taller-first sweep and the repairs take part
   int64_t Passes() const {
     return sweep.passes + tallSweep.passes + counting.passes +
            restarts.search.passes + RepairPasses(repair) +
@@ -124,6 +133,7 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
   const int64_t sweepShare = std::clamp<int64_t>(
       kSweepShareShapes / std::max<int64_t>(1, searches.sweep.shapes.size()), 1,
       kMaxSweepShare);
+  const int64_t tailShare = searches.manyPieces ? 1 : 0;
   bool stopped = false;
   for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
     // Each search with its share, and how to read its packing.
@@ -137,17 +147,17 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
            return ContinueSweepSearch(searches.sweep, work);
          },
          [&] { return SweepPacking(searches.sweep); }},
-        {workLimit,
+        {workLimit * tailShare,
          [&](int64_t work) {
            return ContinueWindowRepair(searches.repair, searches.sweep, work);
          },
          [&] { return RepairedPacking(searches.repair); }},
-        {workLimit * sweepShare,
+        {workLimit * sweepShare * tailShare,
          [&](int64_t work) {
            return ContinueSweepSearch(searches.tallSweep, work);
          },
          [&] { return SweepPacking(searches.tallSweep); }},
-        {workLimit,
+        {workLimit * tailShare,
          [&](int64_t work) {
            return ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
                                        work);
@@ -221,6 +231,7 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
   if (ColouringRulesOut(classes, taken)) return result;
   const bool sweepColumns = board.rows <= board.cols;
   Searches searches;
+  searches.manyPieces = pieces.size() >= kManyPieces;
   SetUpSweepSearch(searches.sweep, classes, taken, board.cols, pieces.size());
   SetUpSweepSearch(searches.tallSweep, classes, taken, board.cols,
                    pieces.size(), true);

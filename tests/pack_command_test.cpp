@@ -225,11 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt", "--budget 0",
                            5155, 0},
         CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "--budget 0",
-                           8697, 0},
-        // 1 + the whole budget of 2^26 prescribed passes + the same 8696.
-        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67117561, 0},
+                           16061, 0},
+        // 1 + the whole budget of 2^26 prescribed passes + the same 16060.
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67124925, 0},
         CompleteGoldenCase{"generated-16x16-spare-seed2.txt", "--budget 0",
-                           11083, 0},
+                           5380, 0},
         CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 5275, 0},
         CompleteGoldenCase{"generated-32x60-holes-seed4.txt", "--budget 0",
                            79915, 0},
