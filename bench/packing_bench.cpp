@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "practice/generator.h"
-#include "practice/puzzle.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/complete_search.h"
 #include "solver/search.h"
 #include "solver/shapes.h"

@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "practice/generator.h"
-#include "practice/puzzle_file.h"
-#include "solver/shapes.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
 
 namespace {
 
@@ -61,11 +60,11 @@ bool Complain(const char* what, std::string_view text) {
 bool ParseSize(std::string_view width, std::string_view height,
                std::string_view seed, GeneratorSettings& settings) {
   if (!ParseNumber(width, settings.width) || settings.width < 1 ||
-      settings.width > kMaxShapeCols) {
+      settings.width > kMaxPuzzleCols) {
     return Complain("WIDTH must be 1 to 32", width);
   }
   if (!ParseNumber(height, settings.height) || settings.height < 1 ||
-      settings.height > kMaxShapeRows) {
+      settings.height > kMaxPuzzleRows) {
     return Complain("HEIGHT must be 1 to 255", height);
   }
   if (!ParseNumber(seed, settings.seed)) {

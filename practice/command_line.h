@@ -8,7 +8,7 @@
 //       [STYLE...]          drawing style words, as in a puzzle's style line
 #pragma once
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 // Shows the puzzle in a window until it is closed; returns the exit code.
 using ShowPuzzle = int (*)(const Puzzle& puzzle);

@@ -188,11 +188,10 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   return stop;
 }
 
-}  // namespace
-
-PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
-                                   int64_t passBudget) {
-  switch (CheckInput(board, pieces)) {
+// The prescribed search on input already checked.
+PrescribedStop RunCheckedSearch(Readiness readiness, const Tpole& board,
+                                const Tfishki& pieces, int64_t passBudget) {
+  switch (readiness) {
     case Readiness::OutOfLimits:
       searchStack.clear();
       stepCount = 1;
@@ -208,20 +207,30 @@ PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
   return RunLevels(board.rows, passBudget);
 }
 
+}  // namespace
+
+PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
+                                   int64_t passBudget) {
+  return RunCheckedSearch(CheckInput(board, pieces), board, pieces,
+                          passBudget);
+}
+
 PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
                                       int64_t passBudget) {
-  // The complete search runs on the other core meanwhile; its result is
-  // used only when the prescribed search spends its whole budget, and as
-  // its passes and packing depend on the puzzle alone, the outcome and the
-  // step count are those of running one after the other.
+  // The complete search runs on the other core meanwhile, on input the
+  // prescribed search accepts; its result is used only when the prescribed
+  // search spends its whole budget, and as its passes and packing depend on
+  // the puzzle alone, the outcome and the step count are those of running
+  // one after the other.
+  const Readiness readiness = CheckInput(board, pieces);
   std::atomic<bool> stop{false};
   CompleteResult complete;
   std::thread beside;
-  if (passBudget >= 0) {
+  if (passBudget >= 0 && readiness == Readiness::Ready) {
     beside = std::thread([&] { complete = FindPacking(board, pieces, &stop); });
   }
   const PrescribedStop prescribed =
-      RunPrescribedSearch(board, pieces, passBudget);
+      RunCheckedSearch(readiness, board, pieces, passBudget);
   if (prescribed != PrescribedStop::BudgetSpent) stop = true;
   if (beside.joinable()) beside.join();
   switch (prescribed) {

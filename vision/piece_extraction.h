@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pacing/screen_anchors.h"  // boardPitch, trayLeftX, trayTopY: set here
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 
@@ -25,12 +26,6 @@ struct ColourEntry {
   int32_t maxX;
   int32_t maxY;
 };
-
-extern long double boardPitch;  // the board's cell pitch, kept for dragging
-// Screen centre of the first piece's left-most (x) and top-most (y) cells;
-// set only when a piece was read.
-extern int32_t trayLeftX;
-extern int32_t trayTopY;
 
 // Column 0 takes the pixels of column 1 (it came black from the capture).
 void CopyLeftEdge(ScreenFrame& frame);
