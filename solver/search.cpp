@@ -1,7 +1,10 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <limits>
 
 #include "solver/complete_search.h"
@@ -11,6 +14,41 @@ int64_t stepCount = 1;
 SearchPoll searchPoll = nullptr;
 
 namespace {
+
+void Poll() {
+  if (searchPoll != nullptr) searchPoll();
+}
+
+// The complete search on the second thread. However SolvePacking ends, also
+// by a poll that throws, it is stopped and waited for first.
+struct BesideSearch {
+  std::atomic<bool> stop{false};
+  CompleteResult result;
+  std::future<void> done;
+
+  BesideSearch() = default;
+  BesideSearch(const BesideSearch&) = delete;
+  BesideSearch& operator=(const BesideSearch&) = delete;
+  ~BesideSearch() { Stop(); }
+
+  void Start(const Tpole& board, const Tfishki& pieces) {
+    done = std::async(std::launch::async, [this, &board, &pieces] {
+      result = FindPacking(board, pieces, &stop);
+    });
+  }
+  void Stop() {
+    stop = true;
+    if (done.valid()) done.wait();
+  }
+  // Waits for its end, polling meanwhile.
+  void Finish() {
+    if (!done.valid()) return;
+    while (done.wait_for(std::chrono::milliseconds(kPollWaitMs)) !=
+           std::future_status::ready)
+      Poll();
+    done.get();
+  }
+};
 
 constexpr size_t kMaxPieces = 65535;
 constexpr size_t kMaxPlacements = 65535;  // keeps `last` at most 65534
@@ -99,17 +137,6 @@ void CopyCurrentsBack() {
   }
 }
 
-// One shift, one AND and one compare per piece row, stopping at the first
-// row that collides.
-inline bool PlacementFits(const uint32_t* piece, unsigned rows,
-                          const uint32_t* pole, unsigned shift) {
-  unsigned a = 0;
-  while (((piece[a] << shift) & pole[a]) == 0) {
-    if (++a == rows) return true;
-  }
-  return false;
-}
-
 enum class LevelEnd { Fits, RanOut, BudgetSpent };
 
 // Tries the level's placements from `current` on, one per pass, until one
@@ -169,7 +196,7 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   PrescribedStop stop;
   // One turn may take a whole placement list of passes: polled by turns.
   for (int64_t turn = 0;; ++turn) {
-    PollSearchAt(turn);
+    if (turn % kTurnsPerPoll == 0) Poll();
     uint16_t current = level->current;
     const LevelEnd end = TryPlacements(*level, current, passes, maxPasses);
     if (end == LevelEnd::BudgetSpent) {
@@ -200,11 +227,10 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   return stop;
 }
 
-}  // namespace
-
-PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
-                                   int64_t passBudget) {
-  switch (CheckInput(board, pieces)) {
+// The prescribed search on input already checked.
+PrescribedStop RunCheckedSearch(Readiness readiness, const Tpole& board,
+                                const Tfishki& pieces, int64_t passBudget) {
+  switch (readiness) {
     case Readiness::OutOfLimits:
       searchStack.clear();
       stepCount = 1;
@@ -220,9 +246,30 @@ PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
   return RunLevels(board.rows, passBudget);
 }
 
+}  // namespace
+
+PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
+                                   int64_t passBudget) {
+  return RunCheckedSearch(CheckInput(board, pieces), board, pieces,
+                          passBudget);
+}
+
 PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
                                       int64_t passBudget) {
-  switch (RunPrescribedSearch(board, pieces, passBudget)) {
+  // The complete search runs on the other core meanwhile, on input the
+  // prescribed search accepts; its result is used only when the prescribed
+  // search spends its whole budget, and as its passes and packing depend on
+  // the puzzle alone, the outcome and the step count are those of running
+  // one after the other.
+  const Readiness readiness = CheckInput(board, pieces);
+  BesideSearch beside;
+  if (passBudget >= 0 && readiness == Readiness::Ready)
+    beside.Start(board, pieces);
+  const PrescribedStop prescribed =
+      RunCheckedSearch(readiness, board, pieces, passBudget);
+  if (prescribed != PrescribedStop::BudgetSpent) beside.Stop();
+  beside.Finish();
+  switch (prescribed) {
     case PrescribedStop::Found:
       return PackingOutcome::Found;
     case PrescribedStop::NoPacking:
@@ -232,7 +279,7 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
     case PrescribedStop::BudgetSpent:
       break;
   }
-  return CompleteSearch(board, pieces);
+  return RecordCompleteResult(beside.result, pieces);
 }
 
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces) {

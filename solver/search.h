@@ -2,6 +2,7 @@
 // tray order, each piece's placements in enumeration order.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -18,19 +19,16 @@ struct Tcomb {
 extern std::vector<Tcomb> searchStack;
 extern int64_t stepCount;  // 1 + the passes of the last search
 
-// When set, every search calls it as it starts and about every
-// kPassesPerPoll passes after, so that its caller gets a moment for other
-// work (a window to answer) and can abandon the search by throwing from it. An abandoned search
-// leaves searchStack and stepCount in no particular state.
+// When set, SolvePacking calls it on its own thread as the prescribed search
+// starts, every kTurnsPerPoll turns of it, and every kPollWaitMs while it
+// waits for the complete search, so that its caller gets a moment for other
+// work (a window to answer) and can abandon the search by throwing from it.
+// An abandoned search stops its second thread first, and leaves searchStack
+// and stepCount in no particular state.
 using SearchPoll = void (*)();
 extern SearchPoll searchPoll;
-constexpr int64_t kPassesPerPoll = int64_t{1} << 16;
-
-// Polls when `passes` is a multiple of kPassesPerPoll.
-inline void PollSearchAt(int64_t passes) {
-  if ((passes & (kPassesPerPoll - 1)) == 0 && searchPoll != nullptr)
-    searchPoll();
-}
+constexpr int64_t kTurnsPerPoll = int64_t{1} << 16;
+constexpr int kPollWaitMs = 10;
 
 enum class PackingOutcome {
   Found,        // searchStack[i].current indexes piece i's placement
@@ -38,13 +36,30 @@ enum class PackingOutcome {
   OutOfLimits,  // over 65535 pieces or placements, or a shape off the model
 };
 
+// The prescribed search's placement test: true when no piece row (`rows`
+// of them, at least 1) shifted left by `shift` meets a set bit of the pole
+// rows from `pole` on. One shift, one AND and one compare per piece row,
+// stopping at the first row that collides.
+inline bool PlacementFits(const uint32_t* piece, unsigned rows,
+                          const uint32_t* pole, unsigned shift) {
+  assert(rows >= 1 && shift < 32);
+  unsigned a = 0;
+  while (((piece[a] << shift) & pole[a]) == 0) {
+    if (++a == rows) return true;
+  }
+  return false;
+}
+
 // Passes the prescribed search may take before the complete search takes
 // over; kUnlimitedPasses (any negative budget) means no budget, no fallback.
 constexpr int64_t kPrescribedPassBudget = int64_t{1} << 26;
 constexpr int64_t kUnlimitedPasses = -1;
 
 // The prescribed search within kPrescribedPassBudget passes; past it a
-// complete search of our own takes over. stepCount counts both.
+// complete search of our own takes over. stepCount counts both. The
+// complete search starts on a second thread at once and is stopped if the
+// prescribed search ends within its budget: the outcome, the packing and
+// stepCount are exactly those of the two run one after the other.
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces);
 
 // As SolvePacking, with the given budget of prescribed passes.
