@@ -559,4 +559,32 @@ TEST_F(BudgetTest, LimitsAreCheckedBeforeAnyBudgetMatters) {
   EXPECT_EQ(stepCount, 1);
 }
 
+
+// The caller's poll: once as the search starts, and it may abandon the
+// search by throwing, also while the complete search runs beside it (which
+// is then stopped and waited for, never left running).
+struct Abandon {};
+
+int pollCalls = 0;
+void CountPoll() { ++pollCalls; }
+void ThrowingPoll() {
+  ++pollCalls;
+  throw Abandon{};
+}
+
+TEST_F(SearchTest, ThePollIsCalledAsTheSearchStartsAndMayAbandonIt) {
+  const ShapePuzzle puzzle = ShapePuzzleFrom(
+      {"#..", "..."}, {kLTromino, kVerticalDomino});
+  pollCalls = 0;
+  searchPoll = CountPoll;
+  EXPECT_EQ(SolvePacking(puzzle.board, puzzle.pieces), PackingOutcome::Found);
+  EXPECT_EQ(pollCalls, 1);
+
+  searchPoll = ThrowingPoll;
+  EXPECT_THROW(SolvePacking(puzzle.board, puzzle.pieces), Abandon);
+  searchPoll = nullptr;
+  EXPECT_EQ(SolvePacking(puzzle.board, puzzle.pieces), PackingOutcome::Found);
+  EXPECT_EQ(stepCount, 7);
+}
+
 }  // namespace
