@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vision/frame.h"
+#include "vision/reading_outcome.h"
 
 // Screen centre of the right-most board cells (x) and of the top-most ones
 // (y); set only by a reading that found a board.
@@ -20,6 +21,13 @@ extern int32_t boardTopY;
 // board too large for row masks (see LatticeTooLarge) also leaves `board` and
 // the anchors as they were, though the result is above 0.
 long double ReadBoard();
+// The two halves of ReadBoard: the capture, and the reading of screenFrame as
+// it is, which also serves a saved screenshot loaded into it.
+void CaptureScreen();
+long double ReadCapturedBoard();
+// ReadBoard's result for the run: NoBoard, BoardTooLarge, or Read when the
+// board was set.
+ReadOutcome BoardOutcome(long double meanArea);
 
 // The last lattice scan found more columns or rows than a shape can hold.
 bool LatticeTooLarge();

@@ -10,6 +10,7 @@
 #include "vision/lattice.h"
 
 long double boardPitch = 0;
+std::vector<PieceSighting> pieceSightings;
 int32_t trayLeftX = 0;
 int32_t trayTopY = 0;
 
@@ -86,6 +87,7 @@ PieceRead ReadPiece(const ColourEntry& entry, long double meanArea,
   if (latticeGrid.empty()) return PieceRead::Skipped;
   if (LatticeTooLarge()) return PieceRead::TooLarge;
   pieces.push_back(PieceFromLattice());
+  pieceSightings.push_back({entry, centreMinX, centreMinY});
   if (pieces.size() == 1) {
     trayLeftX = centreMinX;
     trayTopY = centreMinY + stripTopRow;
@@ -168,6 +170,7 @@ ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow) {
   const std::vector<ColourEntry> inventory = TakeColourInventory(trayFrame);
   boardPitch = cellPitch;
   pieces.clear();
+  pieceSightings.clear();
   for (const ColourEntry& entry : inventory)
     if (ReadPiece(entry, meanArea, stripTopRow) == PieceRead::TooLarge)
       return ReadOutcome::PieceTooLarge;

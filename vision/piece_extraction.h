@@ -26,6 +26,14 @@ struct ColourEntry {
   int32_t maxY;
 };
 
+// Where each piece of `pieces` was seen in trayFrame, in the same order.
+struct PieceSighting {
+  ColourEntry colour;  // its colour, and its box in trayFrame
+  int32_t firstCentreX;  // centre of its left-most column of cells
+  int32_t firstCentreY;  // centre of its top row of cells
+};
+extern std::vector<PieceSighting> pieceSightings;
+
 extern long double boardPitch;  // the board's cell pitch, kept for dragging
 // Screen centre of the first piece's left-most (x) and top-most (y) cells;
 // set only when a piece was read.

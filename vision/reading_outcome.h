@@ -11,3 +11,13 @@ enum class ReadOutcome {
   TrayDoesNotSettle,  // the tray kept moving; it was scrolled back
   NoPieces,           // no colour in the tray read as a piece
 };
+
+// The words that report an outcome, as the window title shows them after
+// "solver: "; empty for Read.
+const char* ReadingWords(ReadOutcome outcome);
+
+// How far a reading got before it ended with this outcome: the board was set
+// (a reading that fails later keeps it), and the pieces were extracted (all
+// of them for Read, those before the large one for PieceTooLarge).
+bool BoardWasRead(ReadOutcome outcome);
+bool PiecesWereRead(ReadOutcome outcome);

@@ -107,6 +107,8 @@ void ScrollTrayBack(int64_t draggedDistance) {
   }
 }
 
+}  // namespace
+
 // Sets the strip's rows and the scanning sizes from the board just read;
 // false when there is no strip ending in white on this screen.
 bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
@@ -122,8 +124,6 @@ bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
   sliceX = geometry.sliceX;
   return true;
 }
-
-}  // namespace
 
 TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
                              int32_t screenWidth) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct WindowRecord {
   desktop::Handle handle = 0;  // 0 while no window exists
   desktop::WindowProcedure procedure = nullptr;
   std::string title;
+  std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
   bool onTop = false;
@@ -64,6 +66,7 @@ struct State {
   int32_t quitExitCode = 0;
 
   char decimalSeparator = '.';
+  std::filesystem::path userStateFolder;
 };
 
 State& Current();

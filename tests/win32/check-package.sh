@@ -17,7 +17,7 @@ for file in karvento-solver.exe karvento-practice.exe karvento-pack.exe \
             README.txt puzzles/small.txt puzzles/wide-tray.txt; do
   [[ -f $work/$file ]] || { echo "missing from the package: $file" >&2; status=1; }
 done
-system_dlls='^(kernel32|user32|gdi32|winmm|msvcrt|advapi32|shell32|ws2_32)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|winmm|msvcrt|advapi32|shell32|ole32|ws2_32)\.dll$'
 for program in "$work"/*.exe; do
   while read -r dll; do
     if ! grep -qiE "$system_dlls" <<<"$dll"; then
