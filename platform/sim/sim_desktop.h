@@ -59,7 +59,7 @@ size_t PendingTimerCount();     // started, neither fired nor stopped
 // The window the shell created, as the desktop shows it.
 bool WindowExists();
 std::string WindowTitle();
-// Every title set since the window was created, in order.
+// Every title set with SetWindowTitle since Reset, in order.
 const std::vector<std::string>& TitleHistory();
 desktop::Point WindowPosition();
 desktop::ScreenSize WindowSize();
