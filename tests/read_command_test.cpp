@@ -138,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return folder + "/dark.png";
                     },
                     1, "no board found"},
+        FailureCase{"AOneWhitePixelPicture",
+                    [](ReadCommandTest&, const std::string& folder) {
+                      ScreenFrame pixel;
+                      SetFrameSize(pixel, 1, 1);  // new pixels are white
+                      WritePngFile(folder + "/pixel.png", pixel);
+                      return folder + "/pixel.png";
+                    },
+                    1, "no board found"},
         FailureCase{"APuzzleFileForAPicture",
                     [](ReadCommandTest&, const std::string& folder) {
                       return Write(folder + "/p.png", "board\n..\n");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <string>
 
 #include "practice/generator.h"
@@ -150,18 +151,24 @@ TEST_F(AnnotationTest, MarksTheBoardTheStripAndEachPiece) {
   ASSERT_LT(trayTopRow, l.pieceTop);
   EXPECT_TRUE(Is(At(canvas, 5, trayTopRow), kStripMark));
   EXPECT_TRUE(Is(At(canvas, 1500, l.bandTop), kStripMark));
-  // Pieces: a dot on each cell, none where the L has no cell, a box line
-  // just outside the piece, and the number above it.
+  // Pieces: a ringed dot on each cell, none where the L has no cell, a box
+  // line just outside the piece, and the number above it.
   const int32_t first = TrayPieceX(model, 0);
-  EXPECT_TRUE(Is(At(canvas, first + p / 2, l.pieceTop + p / 2), kPieceMark));
-  EXPECT_TRUE(
-      Is(At(canvas, first + p / 2, l.pieceTop + p + p / 2), kPieceMark));
-  EXPECT_FALSE(
-      Is(At(canvas, first + p + p / 2, l.pieceTop + p + p / 2), kPieceMark));
+  const int32_t ring = 6;  // from the centre, inside a ring of 12 pixels
+  for (const auto& [col, row] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
+    const int32_t x = first + col * p + p / 2;
+    const int32_t y = l.pieceTop + row * p + p / 2;
+    EXPECT_TRUE(Is(At(canvas, x, y), kPieceCellMark)) << col << "," << row;
+    EXPECT_TRUE(Is(At(canvas, x - ring, y), kPieceCellRing)) << col << "," << row;
+  }
+  EXPECT_EQ(At(canvas, first + p / 2 + 10, l.pieceTop + p / 2),
+            model.colours[0]);
+  EXPECT_FALSE(Is(At(canvas, first + p + p / 2, l.pieceTop + p + p / 2),
+                  kPieceCellMark));
   EXPECT_TRUE(Is(At(canvas, first - 1, l.pieceTop + p / 2), kPieceMark));
   const int32_t second = TrayPieceX(model, 1);
-  EXPECT_TRUE(
-      Is(At(canvas, second + 2 * p + p / 2, l.pieceTop + p / 2), kPieceMark));
+  EXPECT_TRUE(Is(At(canvas, second + 2 * p + p / 2, l.pieceTop + p / 2),
+                 kPieceCellMark));
   for (const int32_t left : {first, second}) {
     bool text = false;
     for (int32_t y = l.trayTop + 2; y < l.pieceTop - 2; ++y)
@@ -189,7 +196,8 @@ TEST_F(AnnotationTest, AReadingWithoutATrayMarksTheBoardOnly) {
   for (int32_t y = l.trayTop; y <= l.bandTop + 1; ++y)
     EXPECT_FALSE(Is(At(canvas, 5, y), kStripMark)) << "row " << y;
   const int32_t first = TrayPieceX(model, 0);
-  EXPECT_FALSE(Is(At(canvas, first + half, l.pieceTop + half), kPieceMark));
+  EXPECT_FALSE(
+      Is(At(canvas, first + half, l.pieceTop + half), kPieceCellMark));
 }
 
 }  // namespace

@@ -111,9 +111,11 @@ void DrawPiece(ScreenFrame& canvas, size_t index) {
     for (int32_t col = 0; col < piece.cols; ++col) {
       if (!ColumnBit(piece.masks[static_cast<size_t>(row)], piece.cols, col))
         continue;
-      Dot(canvas, RoundHalfUp(seen.firstCentreX + col * boardPitch),
-          RoundHalfUp(seen.firstCentreY + top + row * boardPitch),
-          Scaled(boardPitch, 0.25L), kPieceMark);
+      const int32_t x = RoundHalfUp(seen.firstCentreX + col * boardPitch);
+      const int32_t y = RoundHalfUp(seen.firstCentreY + top + row * boardPitch);
+      const int32_t side = std::max(Scaled(boardPitch, 0.3L), 3 * kLine);
+      Dot(canvas, x, y, side, kPieceCellRing);
+      Dot(canvas, x, y, side - 2 * kLine, kPieceCellMark);
     }
   const int32_t labelHeight = 7 * kTextScale + 2 * kLine;
   Label(canvas, box.minX - kLine,

@@ -20,8 +20,11 @@ constexpr MarkColour kBoardCellMark{0, 170, 0};
 constexpr MarkColour kMissingCellMark{230, 0, 0};
 // Lines along the strip's first row and along the white row below it.
 constexpr MarkColour kStripMark{0, 90, 255};
-// Each piece's box, and a dot on each of its cells' centres.
+// Each piece's box; on each of its cells' centres a white dot in a black
+// ring, which shows on a piece of any colour.
 constexpr MarkColour kPieceMark{255, 0, 255};
+constexpr MarkColour kPieceCellMark{255, 255, 255};
+constexpr MarkColour kPieceCellRing{0, 0, 0};
 
 // Draws over canvas, a picture in screen coordinates showing the tray at its
 // start from trayTopRow down, what the last reading left (see BoardWasRead,
