@@ -45,7 +45,8 @@ TEST_F(ReadCommandTest, PrintsThePuzzleItRead) {
   Puzzle read;
   PuzzleError error;
   ASSERT_TRUE(ParsePuzzle(result.output, read, error)) << error.message;
-  EXPECT_EQ(read, puzzle_);
+  EXPECT_EQ(read.board, puzzle_.board);
+  EXPECT_EQ(read.pieces, puzzle_.pieces);
 }
 
 TEST_F(ReadCommandTest, ItsOutputIsKarventoPacksInput) {
@@ -75,8 +76,9 @@ TEST_F(ReadCommandTest, ReadsThePiecesFromAStitchedTray) {
   const Puzzle wide = WidePuzzle();
   const std::string shot = Screenshot(wide);
   std::string error;
-  ASSERT_TRUE(ReadPngFile(shot, screenFrame, error));
-  ASSERT_EQ(ReadStillPicture(nullptr), ReadOutcome::Read);
+  ScreenFrame picture;
+  ASSERT_TRUE(ReadPngFile(shot, picture, error));
+  ASSERT_EQ(ReadStillPicture(picture, nullptr), ReadOutcome::Read);
   const PracticeModel whole = MakePracticeModel(wide, {.screenWidth = 8000});
   ASSERT_EQ(TrayContentWidth(whole), 8000);  // the whole tray on one screen
   const ScreenFrame wideScreen = Render(whole);

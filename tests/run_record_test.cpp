@@ -47,7 +47,12 @@ Puzzle SmallPuzzle() {
   return GeneratePuzzle(GeneratorSettings{.width = 5, .height = 3, .seed = 9});
 }
 
-Puzzle BlankScreen() { return Puzzle{{"#"}, {}}; }
+// No board cell: nothing on the screen to read.
+Puzzle BlankScreen() {
+  Puzzle blank;
+  blank.board = {"#"};
+  return blank;
+}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream file(path);
@@ -166,10 +171,11 @@ TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
   ASSERT_FALSE(trayScrollSteps.empty());
 
   std::string error;
+  ScreenFrame screen;
   ScreenFrame tray;
-  ASSERT_TRUE(ReadPngFile(Record() / "screen.png", screenFrame, error));
+  ASSERT_TRUE(ReadPngFile(Record() / "screen.png", screen, error));
   ASSERT_TRUE(ReadPngFile(Record() / "tray.png", tray, error));
-  const ReadOutcome outcome = ReadStillPicture(&tray);
+  const ReadOutcome outcome = ReadStillPicture(screen, &tray);
   ASSERT_EQ(outcome, ReadOutcome::Read);
   const Puzzle read = PuzzleAsRead(outcome);
   ASSERT_EQ(read.pieces.size(), puzzle.pieces.size());

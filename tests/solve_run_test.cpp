@@ -154,7 +154,9 @@ TEST_F(SolveRunTest, ShowsEachPhaseAndEachPieceInTheTitle) {
 
 TEST_F(SolveRunTest, AFailedReadingEndsItsProgressWithItsOwnTitle) {
   // A blank screen: the board is looked for and not found.
-  SolveOnScreen(Puzzle{{"#"}, {}});
+  Puzzle blank;
+  blank.board = {"#"};
+  SolveOnScreen(blank);
   EXPECT_EQ(sim::TitleHistory(),
             (std::vector<std::string>{"solver: reading the board",
                                       "solver: no board found"}));

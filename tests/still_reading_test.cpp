@@ -21,21 +21,19 @@
 
 namespace {
 
-// The solve run reads its first capture's tray this far.
-constexpr int32_t kReadTrayWidthLoss = 30;
-
-// The picture of the model, through a PNG file, loaded as the solver's
-// capture.
-void LoadScreenshot(const PracticeModel& model,
-                    const std::filesystem::path& path) {
-  ASSERT_TRUE(WritePngFile(path, Render(model)));
+// The picture of the model, through a PNG file.
+ScreenFrame Screenshot(const PracticeModel& model,
+                       const std::filesystem::path& path) {
+  EXPECT_TRUE(WritePngFile(path, Render(model)));
+  ScreenFrame shot;
   std::string error;
-  ASSERT_TRUE(ReadPngFile(path, screenFrame, error)) << error;
+  EXPECT_TRUE(ReadPngFile(path, shot, error)) << error;
+  return shot;
 }
 
-// The pieces whose whole box lies left of the read tray's last column.
+// The pieces whose whole box lies left of the picture's last column.
 size_t WholeShownPieces(const PracticeModel& model) {
-  const int32_t readWidth = model.settings.screenWidth - kReadTrayWidthLoss;
+  const int32_t readWidth = model.settings.screenWidth;
   size_t count = 0;
   while (count < model.tray.size() &&
          TrayPieceX(model, count) +
@@ -49,9 +47,7 @@ size_t WholeShownPieces(const PracticeModel& model) {
 
 struct ShotCase {
   const char* name;
-  GeneratorSettings puzzle;
-  int32_t pitch;
-  int32_t cell;
+  GeneratorSettings puzzle;  // its style says how the picture draws it
 };
 
 void PrintTo(const ShotCase& shot, std::ostream* out) { *out << shot.name; }
@@ -61,13 +57,11 @@ class ScreenshotRoundTripTest : public ScratchFolder,
 };
 
 TEST_P(ScreenshotRoundTripTest, GivesTheBoardAndEveryWholePieceBack) {
-  const ShotCase& shot = GetParam();
-  const Puzzle puzzle = GeneratePuzzle(shot.puzzle);
-  const PracticeModel model = MakePracticeModel(
-      puzzle, PracticeSettings{.pitch = shot.pitch, .cell = shot.cell});
-  LoadScreenshot(model, folder_ / "shot.png");
-
-  const ReadOutcome outcome = ReadStillPicture(nullptr);
+  const Puzzle puzzle = GeneratePuzzle(GetParam().puzzle);
+  const PracticeModel model =
+      MakePracticeModel(puzzle, StyledSettings(puzzle.style, 1920, 1080));
+  const ReadOutcome outcome =
+      ReadStillPicture(Screenshot(model, folder_ / "shot.png"), nullptr);
   ASSERT_EQ(outcome, ReadOutcome::Read) << ReadingWords(outcome);
   const Puzzle read = PuzzleAsRead(outcome);
   EXPECT_EQ(read.board, puzzle.board);
@@ -90,20 +84,26 @@ TEST_P(ScreenshotRoundTripTest, GivesTheBoardAndEveryWholePieceBack) {
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, ScreenshotRoundTripTest,
     testing::Values(
-        ShotCase{"SmallAtPitch40", {.width = 6, .height = 4, .seed = 1}, 40,
-                 36},
-        ShotCase{"HolesAtPitch24",
-                 {.width = 12, .height = 6, .seed = 5, .blockedFraction = 0.15},
-                 24, 20},
-        ShotCase{"WiderThanTheScreen",
-                 {.width = 14, .height = 7, .seed = 3},
-                 40, 36},
-        ShotCase{"LargeCellsAtPitch60",
-                 {.width = 9, .height = 5, .seed = 2},
-                 60, 56},
-        ShotCase{"FineAtPitch18",
-                 {.width = 20, .height = 10, .seed = 4},
-                 18, 16}),
+        ShotCase{"SmallInBlocks", {.width = 6, .height = 4, .seed = 1}},
+        ShotCase{"HolesInCellsOnAFlatTrayAtPitch24",
+                 {.width = 12,
+                  .height = 6,
+                  .seed = 5,
+                  .blockedFraction = 0.15,
+                  .style = {.pitch = 24,
+                            .pieces = PieceDrawing::Cells,
+                            .tray = TrayBackground::Flat}}},
+        ShotCase{"WiderThanTheScreen", {.width = 14, .height = 7, .seed = 3}},
+        ShotCase{"LowBoardAtPitch60",
+                 {.width = 9,
+                  .height = 5,
+                  .seed = 2,
+                  .style = {.pitch = 60, .board = BoardPlacement::Low}}},
+        ShotCase{"FineCellsAtPitch18",
+                 {.width = 20,
+                  .height = 10,
+                  .seed = 4,
+                  .style = {.pitch = 18, .pieces = PieceDrawing::Cells}}}),
     [](const testing::TestParamInfo<ShotCase>& info) {
       return info.param.name;
     });
@@ -126,8 +126,8 @@ bool Is(const Rgb& pixel, MarkColour mark) {
 
 TEST_F(AnnotationTest, MarksTheBoardTheStripAndEachPiece) {
   const PracticeModel model = MakePracticeModel(Holed(), {});
-  LoadScreenshot(model, folder_ / "shot.png");
-  const ReadOutcome outcome = ReadStillPicture(nullptr);
+  const ReadOutcome outcome =
+      ReadStillPicture(Screenshot(model, folder_ / "shot.png"), nullptr);
   ASSERT_EQ(outcome, ReadOutcome::Read);
   ScreenFrame canvas = Render(model);
   DrawReading(canvas, outcome);
@@ -180,12 +180,11 @@ TEST_F(AnnotationTest, MarksTheBoardTheStripAndEachPiece) {
 
 TEST_F(AnnotationTest, AReadingWithoutATrayMarksTheBoardOnly) {
   PracticeModel model = MakePracticeModel(Holed(), {});
-  LoadScreenshot(model, folder_ / "shot.png");
+  ScreenFrame shot = Screenshot(model, folder_ / "shot.png");
   // No white band below the strip: the strip cannot be found.
-  for (int32_t y = model.layout.bandTop; y < screenFrame.height; ++y)
-    for (int32_t x = 0; x < screenFrame.width; ++x)
-      SetPixel(screenFrame, x, y, 40, 40, 40);
-  const ReadOutcome outcome = ReadStillPicture(nullptr);
+  for (int32_t y = model.layout.bandTop; y < shot.height; ++y)
+    for (int32_t x = 0; x < shot.width; ++x) SetPixel(shot, x, y, 40, 40, 40);
+  const ReadOutcome outcome = ReadStillPicture(shot, nullptr);
   ASSERT_EQ(outcome, ReadOutcome::NoTray);
   ScreenFrame canvas = Render(model);
   DrawReading(canvas, outcome);

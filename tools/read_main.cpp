@@ -106,9 +106,8 @@ int main(int argc, char** argv) {
   if (!options.tray.empty() && !LoadPicture(options.tray, tray))
     return kExitBadInput;
 
-  AssignFrame(screenFrame, shot);
   const ScreenFrame* stitched = options.tray.empty() ? nullptr : &tray;
-  const ReadOutcome outcome = ReadStillPicture(stitched);
+  const ReadOutcome outcome = ReadStillPicture(shot, stitched);
   if (!options.annotated.empty() &&
       !WriteAnnotated(options.annotated, shot, stitched, outcome))
     return kExitBadInput;

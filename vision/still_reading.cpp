@@ -5,7 +5,9 @@
 #include "vision/piece_extraction.h"
 #include "vision/tray_scanning.h"
 
-ReadOutcome ReadStillPicture(const ScreenFrame* stitchedTray) {
+ReadOutcome ReadStillPicture(const ScreenFrame& picture,
+                             const ScreenFrame* stitchedTray) {
+  AssignFrame(screenFrame, picture);
   boardMeanArea = ReadCapturedBoard();
   const ReadOutcome boardOutcome = BoardOutcome(boardMeanArea);
   if (boardOutcome != ReadOutcome::Read) return boardOutcome;
@@ -15,9 +17,11 @@ ReadOutcome ReadStillPicture(const ScreenFrame* stitchedTray) {
   if (stitchedTray != nullptr) {
     AssignFrame(trayFrame, *stitchedTray);
   } else {
-    SetFrameSize(trayFrame, geometry.trayWidth, trayEndRow - trayTopRow);
-    CopyFrame(trayFrame, 0, 0, trayFrame.width, trayFrame.height, screenFrame,
-              0, trayTopRow);
+    // From the picture itself: the board's reading blackened screenFrame's
+    // outer ring, which would hide a piece cut by the picture's right edge.
+    SetFrameSize(trayFrame, picture.width, trayEndRow - trayTopRow);
+    CopyFrame(trayFrame, 0, 0, trayFrame.width, trayFrame.height, picture, 0,
+              trayTopRow);
   }
   return ExtractPieces(boardMeanArea, trayTopRow);
 }

@@ -1,6 +1,6 @@
-// Reading a still picture: a screenshot loaded into screenFrame, read by the
-// solve run's own code, without scrolling or any other input. The tray is
-// read as far as the picture shows it, or from a stitched tray picture.
+// Reading a still picture: a screenshot read by the solve run's own code,
+// without scrolling or any other input. The tray is read as far as the
+// picture shows it, or from a stitched tray picture.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +8,14 @@
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 
-// Reads the board of screenFrame, the tray strip below it, and the pieces of
-// the strip's first screen width less 30 columns, as the run reads its first
-// capture; with stitchedTray, the pieces of that picture instead. Leaves
-// what the run leaves: board, pieces, pieceSightings, the anchors and the
-// strip's rows (trayTopRow, trayEndRow), each as far as reading got.
-ReadOutcome ReadStillPicture(const ScreenFrame* stitchedTray);
+// Reads the picture as the run reads its capture (in screenFrame): the
+// board, the tray strip below it, and the pieces of the whole strip, as a
+// tray that does not scroll is read; with stitchedTray, the pieces of that
+// picture instead. Leaves what the run leaves: board, pieces,
+// pieceSightings, the anchors and the strip's rows (trayTopRow, trayEndRow),
+// each as far as reading got.
+ReadOutcome ReadStillPicture(const ScreenFrame& picture,
+                             const ScreenFrame* stitchedTray);
 
 // The piece's cells reach the last column of the tray picture: the picture
 // may end inside the piece, and more of it may lie beyond.
