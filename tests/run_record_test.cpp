@@ -9,10 +9,10 @@
 
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/sim/sim_desktop.h"
 #include "practice/generator.h"
@@ -142,19 +142,18 @@ TEST_F(RunRecordTest, AFailedRunRecordsThePuzzleAsReadAndItsFigures) {
 
   // The scan's seconds hold its paced waits; every other phase is one
   // step of the counter.
-  std::ostringstream steps;
-  for (int32_t step : trayScrollSteps) steps << ' ' << step;
-  EXPECT_TRUE(std::regex_match(
-      ReadText(Record() / "run.txt"),
-      std::regex("title " + std::regex_replace(title, std::regex("[.]"), "\\.") +
-                 "\n"
-                 "seconds reading the board 0\\.000123\n"
-                 "seconds scanning the tray 0\\.[0-9]+\n"
-                 "seconds reading the pieces 0\\.000123\n"
-                 "seconds searching 0\\.000123\n"
-                 "tray scroll steps" +
-                 steps.str() + "\n")))
-      << ReadText(Record() / "run.txt");
+  std::vector<std::string> lines;
+  std::istringstream text(ReadText(Record() / "run.txt"));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], std::string("title ").append(title));
+  EXPECT_EQ(lines[1], "seconds reading the board 0.000123");
+  EXPECT_EQ(lines[2].rfind("seconds scanning the tray 0.", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "seconds reading the pieces 0.000123");
+  EXPECT_EQ(lines[4], "seconds searching 0.000123");
+  std::string steps = "tray scroll steps";
+  for (int32_t step : trayScrollSteps) steps.append(" ").append(std::to_string(step));
+  EXPECT_EQ(lines[5], steps);
 
   ScreenFrame screen;
   std::string pngError;
