@@ -17,8 +17,7 @@ namespace {
 
 // The practice puzzle of a 14 x 7 board on a screen of the given width.
 ScreenFrame PracticeScreen(int32_t width) {
-  const Puzzle puzzle =
-      GeneratePuzzle({.width = 14, .height = 7, .seed = 3});
+  const Puzzle puzzle = GeneratePuzzle({.width = 14, .height = 7, .seed = 3});
   const PracticeModel model =
       MakePracticeModel(puzzle, {.screenWidth = width, .screenHeight = 1080});
   ScreenFrame frame;

@@ -68,8 +68,7 @@ bool WriteRunRecord(const fs::path& folder, const RunRecord& record) {
   partial += ".partial";
   std::error_code error;
   fs::remove_all(partial, error);
-  if (!fs::create_directories(partial, error) ||
-      !WriteFiles(partial, record)) {
+  if (!fs::create_directories(partial, error) || !WriteFiles(partial, record)) {
     fs::remove_all(partial, error);
     return false;
   }

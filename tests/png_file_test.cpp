@@ -99,47 +99,47 @@ Bytes Truncated(Bytes bytes, size_t keep) {
 // and CRC), then IDAT; the last 12 bytes are IEND.
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedPngTest,
-    testing::Values(
-        Damage{"Empty", [](Bytes) { return Bytes{}; }, "not a PNG file"},
-        Damage{"Text",
-               [](Bytes) {
-                 const std::string text = "board\n..\npiece\nX\n";
-                 return Bytes(text.begin(), text.end());
-               },
-               "not a PNG file"},
-        Damage{"SignatureByte",
-               [](Bytes b) {
-                 b[1] = 'Q';
-                 return b;
-               },
-               "not a PNG file"},
-        Damage{"HeaderWidthByte",
-               [](Bytes b) {
-                 b[8 + 8 + 3] ^= 0x40;
-                 return b;
-               },
-               "damaged"},
-        Damage{"PixelDataByte",
-               [](Bytes b) {
-                 b[b.size() - 12 - 6] ^= 0x01;
-                 return b;
-               },
-               "damaged"},
-        Damage{"CutInTheHeader",
-               [](Bytes b) { return Truncated(std::move(b), 20); },
-               "truncated"},
-        Damage{"CutInThePixelData",
-               [](Bytes b) {
-                 const size_t size = b.size();
-                 return Truncated(std::move(b), size - 20);
-               },
-               "truncated"},
-        Damage{"WithoutItsEndChunk",
-               [](Bytes b) {
-                 const size_t size = b.size();
-                 return Truncated(std::move(b), size - 12);
-               },
-               "truncated"}),
+    testing::Values(Damage{"Empty", [](Bytes) { return Bytes{}; },
+                           "not a PNG file"},
+                    Damage{"Text",
+                           [](Bytes) {
+                             const std::string text = "board\n..\npiece\nX\n";
+                             return Bytes(text.begin(), text.end());
+                           },
+                           "not a PNG file"},
+                    Damage{"SignatureByte",
+                           [](Bytes b) {
+                             b[1] = 'Q';
+                             return b;
+                           },
+                           "not a PNG file"},
+                    Damage{"HeaderWidthByte",
+                           [](Bytes b) {
+                             b[8 + 8 + 3] ^= 0x40;
+                             return b;
+                           },
+                           "damaged"},
+                    Damage{"PixelDataByte",
+                           [](Bytes b) {
+                             b[b.size() - 12 - 6] ^= 0x01;
+                             return b;
+                           },
+                           "damaged"},
+                    Damage{"CutInTheHeader",
+                           [](Bytes b) { return Truncated(std::move(b), 20); },
+                           "truncated"},
+                    Damage{"CutInThePixelData",
+                           [](Bytes b) {
+                             const size_t size = b.size();
+                             return Truncated(std::move(b), size - 20);
+                           },
+                           "truncated"},
+                    Damage{"WithoutItsEndChunk",
+                           [](Bytes b) {
+                             const size_t size = b.size();
+                             return Truncated(std::move(b), size - 12);
+                           },
+                           "truncated"}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 TEST_F(PngFileTest, AMissingFileCannotBeRead) {

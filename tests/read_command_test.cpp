@@ -27,10 +27,10 @@ CommandResult RunRead(const std::string& arguments) {
 class ReadCommandTest : public ScratchFolder {
  public:
   // A screenshot of the practice puzzle whose tray fits on the screen.
-  std::string Screenshot(const Puzzle& puzzle,
-                         PracticeSettings settings = {}) {
+  std::string Screenshot(const Puzzle& puzzle, PracticeSettings settings = {}) {
     const std::string path = (folder_ / "shot.png").string();
-    EXPECT_TRUE(WritePngFile(path, Render(MakePracticeModel(puzzle, settings))));
+    EXPECT_TRUE(
+        WritePngFile(path, Render(MakePracticeModel(puzzle, settings))));
     return path;
   }
   std::string Path(const char* name) const { return (folder_ / name).string(); }
@@ -50,9 +50,9 @@ TEST_F(ReadCommandTest, PrintsThePuzzleItRead) {
 }
 
 TEST_F(ReadCommandTest, ItsOutputIsKarventoPacksInput) {
-  const CommandResult result = RunCommand(
-      std::string(KARVENTO_READ_PROGRAM) + " " + Screenshot(puzzle_) + " | " +
-      KARVENTO_PACK_PROGRAM + " -");
+  const CommandResult result =
+      RunCommand(std::string(KARVENTO_READ_PROGRAM) + " " +
+                 Screenshot(puzzle_) + " | " + KARVENTO_PACK_PROGRAM + " -");
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("piece 0 shift"), std::string::npos)
       << result.output;
@@ -87,9 +87,9 @@ TEST_F(ReadCommandTest, ReadsThePiecesFromAStitchedTray) {
   CopyFrame(tray, 0, 0, tray.width, tray.height, wideScreen, 0, trayTopRow);
   ASSERT_TRUE(WritePngFile(Path("tray.png"), tray));
 
-  const CommandResult result = RunRead("--tray " + Path("tray.png") +
-                                       " --annotate " + Path("read.png") +
-                                       " " + shot);
+  const CommandResult result =
+      RunRead("--tray " + Path("tray.png") + " --annotate " + Path("read.png") +
+              " " + shot);
   ASSERT_EQ(result.exitCode, 0) << result.errors;
   Puzzle read;
   PuzzleError parseError;
@@ -173,11 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                              test.Screenshot(test.puzzle_);
                     },
                     2, "cannot be written"},
-        FailureCase{"NoScreenshot",
-                    [](ReadCommandTest&, const std::string&) {
-                      return std::string();
-                    },
-                    2, "no screenshot"},
+        FailureCase{
+            "NoScreenshot",
+            [](ReadCommandTest&, const std::string&) { return std::string(); },
+            2, "no screenshot"},
         FailureCase{"AnOptionWithoutItsFile",
                     [](ReadCommandTest&, const std::string&) {
                       return std::string("shot.png --tray");

@@ -152,7 +152,8 @@ TEST_F(RunRecordTest, AFailedRunRecordsThePuzzleAsReadAndItsFigures) {
   EXPECT_EQ(lines[3], "seconds reading the pieces 0.000123");
   EXPECT_EQ(lines[4], "seconds searching 0.000123");
   std::string steps = "tray scroll steps";
-  for (int32_t step : trayScrollSteps) steps.append(" ").append(std::to_string(step));
+  for (int32_t step : trayScrollSteps)
+    steps.append(" ").append(std::to_string(step));
   EXPECT_EQ(lines[5], steps);
 
   ScreenFrame screen;
@@ -184,11 +185,10 @@ TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
 
 TEST_F(RunRecordTest, IsWrittenAfterTheLastMouseAction) {
   const fs::path record = Record();
-  model_ = AttachPracticeToSim(NoPackingPuzzle(), {},
-                               [record](const sim::InputRecord& input) {
-                                 EXPECT_FALSE(fs::exists(record))
-                                     << "input at " << input.timeUs;
-                               });
+  model_ = AttachPracticeToSim(
+      NoPackingPuzzle(), {}, [record](const sim::InputRecord& input) {
+        EXPECT_FALSE(fs::exists(record)) << "input at " << input.timeUs;
+      });
   sim::PostHotKey(1);
   RunProgram();
   ASSERT_FALSE(sim::InputLog().empty());

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "practice/generator.h"
 #include "practice/model.h"
@@ -53,8 +53,7 @@ struct ShotCase {
 void PrintTo(const ShotCase& shot, std::ostream* out) { *out << shot.name; }
 
 class ScreenshotRoundTripTest : public ScratchFolder,
-                                public testing::WithParamInterface<ShotCase> {
-};
+                                public testing::WithParamInterface<ShotCase> {};
 
 TEST_P(ScreenshotRoundTripTest, GivesTheBoardAndEveryWholePieceBack) {
   const Puzzle puzzle = GeneratePuzzle(GetParam().puzzle);
@@ -137,8 +136,8 @@ TEST_F(AnnotationTest, MarksTheBoardTheStripAndEachPiece) {
   const int32_t half = model.settings.cell / 2;
   // Board: a dot on each free cell's centre, a cross on the missing one,
   // and the rest of a cell left white.
-  EXPECT_TRUE(Is(At(canvas, l.boardLeft + half, l.boardTop + half),
-                 kBoardCellMark));
+  EXPECT_TRUE(
+      Is(At(canvas, l.boardLeft + half, l.boardTop + half), kBoardCellMark));
   EXPECT_TRUE(Is(At(canvas, l.boardLeft + p + half, l.boardTop + 2 * p + half),
                  kBoardCellMark));
   EXPECT_TRUE(Is(At(canvas, l.boardLeft + 2 * p + half, l.boardTop + half),
@@ -159,7 +158,8 @@ TEST_F(AnnotationTest, MarksTheBoardTheStripAndEachPiece) {
     const int32_t x = first + col * p + p / 2;
     const int32_t y = l.pieceTop + row * p + p / 2;
     EXPECT_TRUE(Is(At(canvas, x, y), kPieceCellMark)) << col << "," << row;
-    EXPECT_TRUE(Is(At(canvas, x - ring, y), kPieceCellRing)) << col << "," << row;
+    EXPECT_TRUE(Is(At(canvas, x - ring, y), kPieceCellRing))
+        << col << "," << row;
   }
   EXPECT_EQ(At(canvas, first + p / 2 + 10, l.pieceTop + p / 2),
             model.colours[0]);
@@ -190,13 +190,12 @@ TEST_F(AnnotationTest, AReadingWithoutATrayMarksTheBoardOnly) {
   DrawReading(canvas, outcome);
   const PracticeLayout& l = model.layout;
   const int32_t half = model.settings.cell / 2;
-  EXPECT_TRUE(Is(At(canvas, l.boardLeft + half, l.boardTop + half),
-                 kBoardCellMark));
+  EXPECT_TRUE(
+      Is(At(canvas, l.boardLeft + half, l.boardTop + half), kBoardCellMark));
   for (int32_t y = l.trayTop; y <= l.bandTop + 1; ++y)
     EXPECT_FALSE(Is(At(canvas, 5, y), kStripMark)) << "row " << y;
   const int32_t first = TrayPieceX(model, 0);
-  EXPECT_FALSE(
-      Is(At(canvas, first + half, l.pieceTop + half), kPieceCellMark));
+  EXPECT_FALSE(Is(At(canvas, first + half, l.pieceTop + half), kPieceCellMark));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "vision/annotation.h"
 
+#include <stb_easy_font.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <stb_easy_font.h>
 
 #include "actuation/rounding.h"
 #include "solver/shapes.h"
@@ -68,8 +68,7 @@ void Label(ScreenFrame& canvas, int32_t x, int32_t y, int number) {
     FillBox(canvas, x + kLine + static_cast<int32_t>(quad[0]) * kTextScale,
             y + kLine + static_cast<int32_t>(quad[1]) * kTextScale,
             x + kLine + static_cast<int32_t>(quad[8]) * kTextScale,
-            y + kLine + static_cast<int32_t>(quad[9]) * kTextScale,
-            kLabelText);
+            y + kLine + static_cast<int32_t>(quad[9]) * kTextScale, kLabelText);
   }
 }
 

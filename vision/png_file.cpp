@@ -17,17 +17,17 @@
 
 namespace {
 
-constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a,
-                                         '\n'};
+constexpr unsigned char kSignature[8] = {0x89, 'P',  'N',  'G',
+                                         '\r', '\n', 0x1a, '\n'};
 
 uint32_t BigEndian32(const unsigned char* bytes) {
   return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 |
          uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-// stb_image reads past a bad checksum and may stop at a missing end chunk
-// with a picture it made up; the chunks are checked here with the CRC of
-// stb's own writer.
+// stb_image checks no chunk's checksum, so a damaged byte of the pixel data
+// could decode to other pixels; every chunk is checked here, with the CRC of
+// stb's own writer, which also finds a file cut short.
 std::string ChunkFault(std::vector<unsigned char>& bytes) {
   if (bytes.size() < sizeof kSignature ||
       !std::equal(kSignature, kSignature + sizeof kSignature, bytes.begin()))
