@@ -40,8 +40,8 @@ bool WriteFiles(const fs::path& folder, const RunRecord& record) {
 
 }  // namespace
 
-Puzzle PuzzleAsRead(ReadOutcome outcome) {
-  if (!PiecesWereRead(outcome)) return PuzzleOf(board, {}, {});
+Puzzle PuzzleAsRead(bool withPieces) {
+  if (!withPieces) return PuzzleOf(board, {}, {});
   std::vector<Rgb> colours;
   for (const PieceSighting& sighting : pieceSightings)
     colours.push_back(ColourSeen(sighting));

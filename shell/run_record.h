@@ -15,7 +15,6 @@
 
 #include "practice/puzzle.h"
 #include "vision/frame.h"
-#include "vision/reading_outcome.h"
 
 struct PhaseTime {
   std::string phase;  // "reading the board", "searching", ...
@@ -32,9 +31,9 @@ struct RunRecord {
   std::vector<int32_t> scrollSteps;
 };
 
-// The puzzle the last reading left: its board, and when PiecesWereRead, the
-// pieces in the colours they were seen in.
-Puzzle PuzzleAsRead(ReadOutcome outcome);
+// The puzzle the last reading left: its board, and with `withPieces` the
+// pieces read, in the colours they were seen in.
+Puzzle PuzzleAsRead(bool withPieces);
 
 // The text of run.txt.
 std::string RunText(const RunRecord& record);

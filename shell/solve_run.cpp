@@ -70,14 +70,20 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
     reading = BoardOutcome(boardMeanArea);
   });
   if (reading != ReadOutcome::Read) return reading;
+  record.boardRead = true;
+  record.puzzle = PuzzleAsRead(false);
   Timed(spans, "scanning the tray", "solver: scanning the tray",
         [&] { reading = ScanTray(); });
-  if (reading == ReadOutcome::NoTray) return reading;
+  // Any other outcome came before the first drag, with nothing stitched.
+  if (reading != ReadOutcome::Read &&
+      reading != ReadOutcome::TrayDoesNotSettle)
+    return reading;
   AssignFrame(record.tray, trayFrame);
   record.scrollSteps = trayScrollSteps;
   if (reading != ReadOutcome::Read) return reading;
   Timed(spans, "reading the pieces", nullptr,
         [&] { reading = ExtractPieces(boardMeanArea, trayTopRow); });
+  record.puzzle = PuzzleAsRead(true);
   return reading;
 }
 
@@ -85,8 +91,6 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
 // ended solved.
 bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
   const ReadOutcome reading = ReadPuzzle(record, spans);
-  record.boardRead = BoardWasRead(reading);
-  if (record.boardRead) record.puzzle = PuzzleAsRead(reading);
   if (reading != ReadOutcome::Read) {
     record.title = TitleForReading(reading);
     return false;

@@ -177,7 +177,7 @@ TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
   ASSERT_TRUE(ReadPngFile(Record() / "tray.png", tray, error));
   const ReadOutcome outcome = ReadStillPicture(screen, &tray);
   ASSERT_EQ(outcome, ReadOutcome::Read);
-  const Puzzle read = PuzzleAsRead(outcome);
+  const Puzzle read = PuzzleAsRead(true);
   ASSERT_EQ(read.pieces.size(), puzzle.pieces.size());
   for (size_t i = 0; i < read.pieces.size(); ++i)
     EXPECT_EQ(read.pieces[i].rows, puzzle.pieces[i].rows) << "piece " << i;
@@ -201,6 +201,23 @@ TEST_F(RunRecordTest, KeepsTheLastRunOnly) {
   NewDesktop();
   Solve(BlankScreen());
   EXPECT_EQ(RecordFiles(), (Files{"run.txt", "screen.png"}));
+}
+
+// A board over a tray that shows no piece ends the run before its first
+// drag: what an earlier run stitched and read is not this run's.
+TEST_F(RunRecordTest, ARunEndedBeforeItsFirstDragRecordsNeitherTrayNorPieces) {
+  Solve(NoPackingPuzzle());
+  NewDesktop();
+  Puzzle emptyTray = NoPackingPuzzle();
+  emptyTray.pieces.clear();
+  EXPECT_EQ(Solve(emptyTray), "solver: no pieces found");
+  EXPECT_EQ(RecordFiles(), (Files{"puzzle.txt", "run.txt", "screen.png"}));
+  Puzzle read;
+  PuzzleError error;
+  ASSERT_TRUE(ReadPuzzleFile((Record() / "puzzle.txt").string(), read, error))
+      << error.message;
+  EXPECT_EQ(read.board, emptyTray.board);
+  EXPECT_TRUE(read.pieces.empty());
 }
 
 TEST_F(RunRecordTest, AFolderThatCannotBeWrittenLeavesTheRunsOwnTitle) {

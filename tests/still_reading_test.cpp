@@ -62,7 +62,7 @@ TEST_P(ScreenshotRoundTripTest, GivesTheBoardAndEveryWholePieceBack) {
   const ReadOutcome outcome =
       ReadStillPicture(Screenshot(model, folder_ / "shot.png"), nullptr);
   ASSERT_EQ(outcome, ReadOutcome::Read) << ReadingWords(outcome);
-  const Puzzle read = PuzzleAsRead(outcome);
+  const Puzzle read = PuzzleAsRead(true);
   EXPECT_EQ(read.board, puzzle.board);
 
   const size_t whole = WholeShownPieces(model);

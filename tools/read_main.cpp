@@ -84,13 +84,13 @@ bool WriteAnnotated(const std::string& path, const ScreenFrame& shot,
   return false;
 }
 
-void PrintPuzzle(ReadOutcome outcome) {
+void PrintPuzzle() {
   std::string text = "; read by karvento-read\n";
   for (size_t i = 0; i < pieces.size(); ++i)
     if (PieceReachesTrayEnd(i))
       text += "; piece " + std::to_string(i + 1) +
               " reaches the end of the picture and may be cut off\n";
-  std::fputs((text + FormatPuzzle(PuzzleAsRead(outcome))).c_str(), stdout);
+  std::fputs((text + FormatPuzzle(PuzzleAsRead(true))).c_str(), stdout);
 }
 
 }  // namespace
@@ -115,6 +115,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "karvento-read: %s\n", ReadingWords(outcome));
     return kExitNotRead;
   }
-  PrintPuzzle(outcome);
+  PrintPuzzle();
   return kExitRead;
 }

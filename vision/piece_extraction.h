@@ -56,6 +56,12 @@ bool IsPieceArea(int32_t count, long double meanArea);
 bool DrawDivisionLines(ScreenFrame& frame, const ColourEntry& entry,
                        long double pitch);
 
+// Whether the strip shows at least one piece by the test the reading applies
+// (a flat colour that divides into square cells at the pitch), worked on a
+// copy: none of the reading's results change.
+bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
+                      long double pitch);
+
 // Reads the pieces of trayFrame (stitched, its strip starting at screen row
 // stripTopRow) into `pieces`, in inventory order, and sets boardPitch from
 // cellPitch, and trayLeftX, trayTopY from the first piece. Read, NoPieces, or

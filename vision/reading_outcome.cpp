@@ -24,8 +24,3 @@ bool BoardWasRead(ReadOutcome outcome) {
   return outcome != ReadOutcome::NoBoard &&
          outcome != ReadOutcome::BoardTooLarge;
 }
-
-bool PiecesWereRead(ReadOutcome outcome) {
-  return outcome == ReadOutcome::Read || outcome == ReadOutcome::NoPieces ||
-         outcome == ReadOutcome::PieceTooLarge;
-}

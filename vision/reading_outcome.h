@@ -16,8 +16,6 @@ enum class ReadOutcome {
 // "solver: "; empty for Read.
 const char* ReadingWords(ReadOutcome outcome);
 
-// How far a reading got before it ended with this outcome: the board was set
-// (a reading that fails later keeps it), and the pieces were extracted (all
-// of them for Read, those before the large one for PieceTooLarge).
+// The board was set before the reading ended with this outcome (a reading
+// that fails later keeps it).
 bool BoardWasRead(ReadOutcome outcome);
-bool PiecesWereRead(ReadOutcome outcome);

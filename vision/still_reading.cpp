@@ -29,3 +29,8 @@ ReadOutcome ReadStillPicture(const ScreenFrame& picture,
 bool PieceReachesTrayEnd(size_t piece) {
   return pieceSightings[piece].colour.maxX >= trayFrame.width - 1;
 }
+
+bool PiecesWereRead(ReadOutcome outcome) {
+  return outcome == ReadOutcome::Read || outcome == ReadOutcome::NoPieces ||
+         outcome == ReadOutcome::PieceTooLarge;
+}

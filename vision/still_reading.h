@@ -17,6 +17,12 @@
 ReadOutcome ReadStillPicture(const ScreenFrame& picture,
                              const ScreenFrame* stitchedTray);
 
+// A still reading that ended with this outcome extracted the pieces: all of
+// them for Read, those before the large one for PieceTooLarge, none for
+// NoPieces. (A solve run also ends with NoPieces when the strip in view shows
+// no piece, before any extraction.)
+bool PiecesWereRead(ReadOutcome outcome);
+
 // The piece's cells reach the last column of the tray picture: the picture
 // may end inside the piece, and more of it may lie beyond.
 bool PieceReachesTrayEnd(size_t piece);
