@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A screenshot of the X11 practice puzzle, taken from the display as a user
 # takes one, read back by karvento-read: the puzzle file it prints is the
-# one the puzzle was started with (a tray that fits on the screen).
+# one the puzzle was started with (drawn as cells on a flat tray that fits
+# on the screen).
 # Run on a private display (with-xvfb.sh).
 #
 #   read-screenshot.sh PRACTICE_PROGRAM READ_PROGRAM
@@ -17,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$practice" --generate 6 4 1 >"$work/puzzle.txt"
+"$practice" --generate 6 4 1 pitch 30 pieces cells tray flat >"$work/puzzle.txt"
 "$practice" "$work/puzzle.txt" >"$work/practice.out" 2>&1 &
 practice_pid=$!
 for _ in $(seq 100); do
@@ -29,7 +30,8 @@ sleep 0.5  # the first picture reaches the screen after the window maps
 import -window root "$work/shot.png"
 
 "$reader" --annotate "$work/read.png" "$work/shot.png" >"$work/read.txt"
-if ! diff <(grep -v '^;' "$work/puzzle.txt") <(grep -v '^;' "$work/read.txt"); then
+# Comments and the drawing style are the file's own, not read from a picture.
+if ! diff <(grep -Ev '^(;|style)' "$work/puzzle.txt") <(grep -v '^;' "$work/read.txt"); then
   echo "FAIL: karvento-read did not read the puzzle back (diff above)" >&2
   exit 1
 fi
