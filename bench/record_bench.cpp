@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "practice/generator.h"
+#include "puzzles/generator.h"
 #include "practice/model.h"
 #include "practice/picture.h"
 #include "vision/png_file.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "shell/solve_run.h"
 #include "solver/search.h"
 #include "solver/shapes.h"

@@ -5,8 +5,9 @@
 #include <system_error>
 
 #include "platform/desktop.h"
-#include "practice/puzzle_file.h"
-#include "shell/seconds_text.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
+#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/piece_extraction.h"
 #include "vision/png_file.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 #include "vision/frame.h"
 
 struct PhaseTime {

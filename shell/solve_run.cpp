@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "actuation/dragging.h"
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "shell/run_record.h"
-#include "shell/seconds_text.h"
+#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"

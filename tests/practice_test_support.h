@@ -7,7 +7,7 @@
 
 #include "practice/model.h"
 #include "practice/picture.h"
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 #include "vision/frame.h"
 
 // A piece with its cell rows ('X' a cell), in no colour of its own.

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "practice/generator.h"
+#include "puzzles/generator.h"
 #include "practice/model.h"
-#include "practice/puzzle_file.h"
+#include "puzzles/puzzle_file.h"
 #include "tests/command_runner.h"
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
-#include "practice/puzzle_file.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
 #include "practice/sim_app.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"

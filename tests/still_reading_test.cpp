@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "practice/generator.h"
+#include "puzzles/generator.h"
 #include "practice/model.h"
 #include "shell/run_record.h"
 #include "tests/practice_test_support.h"

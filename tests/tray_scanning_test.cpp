@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
@@ -75,6 +75,9 @@ struct ScrollingTray {
   int32_t animateWidth = 0;
   int32_t follow = 100;
   bool easeLooks = false;
+  // After every other drag that moved it, the tray rests this many pixels
+  // short of its place and creeps there at the next press.
+  int32_t creep = 0;
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
@@ -96,7 +99,9 @@ struct ScrollingTray {
   int32_t releases = 0;
 
   void Render(const desktop::PixelTarget& screen) const {
-    if (!easeLooks || held) {
+    if (creep > 0) {
+      if (held) shownOffset = offset;
+    } else if (!easeLooks || held) {
       shownOffset = offset;
     } else if (shownOffset != offset) {
       shownOffset += (offset - shownOffset + (offset > shownOffset)) / 2;
@@ -119,6 +124,7 @@ struct ScrollingTray {
   void OnPointer(const InputRecord& input) {
     switch (input.kind) {
       case InputRecord::Kind::Press:
+        if (creep > 0) shownOffset = offset;
         held = input.y >= stripTop && input.y < stripBottom;
         pressX = input.x;
         pressOffset = offset;
@@ -131,6 +137,10 @@ struct ScrollingTray {
       case InputRecord::Kind::Release:
         held = false;
         ++releases;
+        if (creep > 0)
+          shownOffset = offset != pressOffset && releases % 2 == 1
+                            ? std::max(offset - creep, 0)
+                            : offset;
         break;
     }
     sim::MarkScreenChanged();
@@ -307,17 +317,17 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trays, StitchTest,
-                         testing::Values(
-                             StitchCase{"OneScreen", 0, 0, 0},
-                             StitchCase{"OnePixelMore", 1, 0, 1},
-                             StitchCase{"ThreeSteps", 600, 3, 0},
-                             StitchCase{"ShortOddLastStep", 627, 3, 27},
-                             StitchCase{"LastStepOneShort", 799, 3, 199},
-                             StitchCase{"SeveralScreens", 4107, 20, 107}),
-                         [](const testing::TestParamInfo<StitchCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Trays, StitchTest,
+    testing::Values(StitchCase{"OneScreen", 0, 0, 0},
+                    StitchCase{"OnePixelMore", 1, 0, 1},
+                    StitchCase{"ThreeSteps", 600, 3, 0},
+                    StitchCase{"ShortOddLastStep", 627, 3, 27},
+                    StitchCase{"LastStepOneShort", 799, 3, 199},
+                    StitchCase{"SeveralScreens", 4107, 20, 107}),
+    [](const testing::TestParamInfo<StitchCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(TrayScanningTest, ATrayThatEasesIntoPlaceIsLookedAtUntilItRests) {
   ScrollingTray tray;
@@ -329,6 +339,25 @@ TEST_F(TrayScanningTest, ATrayThatEasesIntoPlaceIsLookedAtUntilItRests) {
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
   EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{200, 200, 70}));
+  ASSERT_EQ(trayFrame.width, tray.contentWidth);
+  for (int32_t c = 1; c < trayFrame.width; ++c)
+    ASSERT_EQ(FramePixel(trayFrame, c, 20), tray.ContentAt(c, trayTopRow + 20))
+        << "column " << c;
+  EXPECT_EQ(tray.offset, 0);
+}
+
+TEST_F(TrayScanningTest, ATrayThatCreepsOnAfterItRestedIsStitchedRight) {
+  ScrollingTray tray;
+  tray.contentWidth = tray.width + 470;
+  tray.creep = 2;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  // The second drag shows the 2 pixels crept since the first look, besides
+  // its own 200; the drag that no longer moves the tray shows the last 2.
+  EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{198, 202, 68, 2}));
   ASSERT_EQ(trayFrame.width, tray.contentWidth);
   for (int32_t c = 1; c < trayFrame.width; ++c)
     ASSERT_EQ(FramePixel(trayFrame, c, 20), tray.ContentAt(c, trayTopRow + 20))

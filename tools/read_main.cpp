@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <string>
 
-#include "practice/puzzle_file.h"
+#include "puzzles/puzzle_file.h"
 #include "shell/run_record.h"
+#include "solver/shapes.h"
 #include "vision/annotation.h"
 #include "vision/png_file.h"
 #include "vision/still_reading.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "actuation/rounding.h"
+#include "pacing/rounding.h"
+#include "pacing/screen_anchors.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"

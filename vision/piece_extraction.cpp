@@ -4,15 +4,12 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "actuation/rounding.h"
+#include "pacing/rounding.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
 
-long double boardPitch = 0;
 std::vector<PieceSighting> pieceSightings;
-int32_t trayLeftX = 0;
-int32_t trayTopY = 0;
 
 namespace {
 

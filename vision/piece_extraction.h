@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pacing/screen_anchors.h"  // boardPitch, trayLeftX, trayTopY: set here
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 
@@ -28,17 +29,11 @@ struct ColourEntry {
 
 // Where each piece of `pieces` was seen in trayFrame, in the same order.
 struct PieceSighting {
-  ColourEntry colour;  // its colour, and its box in trayFrame
+  ColourEntry colour;    // its colour, and its box in trayFrame
   int32_t firstCentreX;  // centre of its left-most column of cells
   int32_t firstCentreY;  // centre of its top row of cells
 };
 extern std::vector<PieceSighting> pieceSightings;
-
-extern long double boardPitch;  // the board's cell pitch, kept for dragging
-// Screen centre of the first piece's left-most (x) and top-most (y) cells;
-// set only when a piece was read.
-extern int32_t trayLeftX;
-extern int32_t trayTopY;
 
 // Column 0 takes the pixels of column 1 (it came black from the capture).
 void CopyLeftEdge(ScreenFrame& frame);

@@ -1,5 +1,6 @@
 #include "vision/still_reading.h"
 
+#include "pacing/screen_anchors.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
 #include "vision/piece_extraction.h"

@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
-#include "practice/puzzle.h"
-#include "practice/puzzle_file.h"
-#include "shell/seconds_text.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
+#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 
 namespace {
