@@ -5,6 +5,7 @@
 #include "actuation/dragging.h"
 #include "pacing/pacing.h"
 #include "shell/run_record.h"
+#include "shell/window_report.h"
 #include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
@@ -48,16 +49,15 @@ struct PhaseSpan {
 template <typename Work>
 void Timed(std::vector<PhaseSpan>& spans, const char* phase, const char* title,
            Work work) {
-  if (title != nullptr) desktop::SetWindowTitle(mainWindow, title);
+  if (title != nullptr) ShowTitle(mainWindow, title);
   spans.push_back({phase, desktop::ReadPerformanceCounter(), 0});
   work();
   spans.back().end = desktop::ReadPerformanceCounter();
 }
 
 void ShowPlacing(size_t piece, size_t count) {
-  desktop::SetWindowTitle(mainWindow, "solver: placing piece " +
-                                          std::to_string(piece + 1) + " of " +
-                                          std::to_string(count));
+  ShowTitle(mainWindow, "solver: placing piece " + std::to_string(piece + 1) +
+                            " of " + std::to_string(count));
 }
 
 // The reading half of the run, keeping what it saw in the record.
@@ -128,7 +128,7 @@ void RunSolve() {
   RunRecord record;
   std::vector<PhaseSpan> spans;
   const bool solved = ReadSolveAndPlay(record, spans);
-  desktop::SetWindowTitle(mainWindow, record.title);
+  ShowTitle(mainWindow, record.title);
   // Written after the last mouse action; a folder that cannot be written
   // leaves the title the run's own.
   if (solved && !keepEveryRun) return;

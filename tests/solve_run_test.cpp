@@ -13,6 +13,7 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
+#include "shell/window_report.h"
 #include "solver/search.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
   EXPECT_EQ(title,
             "solver time=0.000123 " + std::to_string(DirectSearchSteps(
                                           puzzle, PackingOutcome::Found)));
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
   const Press buttons = CountButtons();
   EXPECT_EQ(buttons.presses, buttons.releases);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -115,6 +117,7 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
                        std::to_string(DirectSearchSteps(
                            puzzle, PackingOutcome::NoPacking)) +
                        " no packing");
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
   EXPECT_EQ(PlacedCount(*model_), 0);
   EXPECT_EQ(model_->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());

@@ -61,6 +61,7 @@ bool WindowExists();
 std::string WindowTitle();
 // Every title set with SetWindowTitle since Reset, in order.
 const std::vector<std::string>& TitleHistory();
+std::string WindowReport();  // as last set by SetWindowReport
 desktop::Point WindowPosition();
 desktop::ScreenSize WindowSize();
 bool WindowOnTop();

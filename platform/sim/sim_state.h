@@ -30,6 +30,7 @@ struct WindowRecord {
   desktop::WindowProcedure procedure = nullptr;
   std::string title;
   std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
+  std::string report;  // the text inside the window
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
   bool onTop = false;
