@@ -2,17 +2,9 @@
 
 #include <cstddef>
 
-namespace {
+#include "solver/bits.h"
 
-// One row of '.'/'#' or 'X'/'.' as a mask: column k is bit (cols - 1 - k).
-int32_t RowMask(const std::string& row, char setChar) {
-  uint32_t mask = 0;
-  const size_t cols = row.size();
-  for (size_t k = 0; k < cols; ++k) {
-    if (row[k] == setChar) mask |= uint32_t{1} << (cols - 1 - k);
-  }
-  return static_cast<int32_t>(mask);
-}
+namespace {
 
 // One mask as a row of `setChar` where its bit is set, `clearChar` elsewhere.
 std::string RowText(int32_t mask, int cols, char setChar, char clearChar) {
@@ -33,7 +25,7 @@ Tpole BoardOf(const Puzzle& puzzle) {
   result.rows = static_cast<uint8_t>(puzzle.board.size());
   result.cols = static_cast<uint8_t>(Width(puzzle.board));
   for (const std::string& row : puzzle.board) {
-    result.masks.push_back(RowMask(row, '#'));
+    result.masks.push_back(static_cast<int32_t>(RowMask(row, '#')));
   }
   return result;
 }
@@ -43,7 +35,7 @@ elem PieceOf(const PuzzlePiece& piece) {
   result.rows = static_cast<uint8_t>(piece.rows.size());
   result.cols = static_cast<uint8_t>(Width(piece.rows));
   for (const std::string& row : piece.rows) {
-    result.masks.push_back(RowMask(row, 'X'));
+    result.masks.push_back(static_cast<int32_t>(RowMask(row, 'X')));
   }
   return result;
 }

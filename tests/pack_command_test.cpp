@@ -1,5 +1,6 @@
 // karvento-pack as a user runs it: its output, exit codes and the golden
-// step counts of the prescribed search, which every build must reproduce.
+// step counts of the prescribed search and of the whole search, which every
+// build must reproduce.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +154,63 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"holes.txt", 62115327, 0}),
     [](const testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.file;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+struct CompleteGoldenCase {
+  const char* file;
+  const char* options;
+  int64_t steps;
+  int exitCode;
+};
+
+void PrintTo(const CompleteGoldenCase& c, std::ostream* out) {
+  *out << c.options << " " << c.file;
+}
+
+class CompleteGoldenCountTest
+    : public testing::TestWithParam<CompleteGoldenCase> {};
+
+// The whole search's counts, pass for pass: the complete search's order is
+// as deliberate as the prescribed one's, and runs on a second thread without
+// changing a count.
+TEST_P(CompleteGoldenCountTest, TheWholeSearchReproducesItsStepCount) {
+  const CompleteGoldenCase& c = GetParam();
+  const CommandResult result =
+      RunPack(std::string(c.options) + " " + Golden(c.file));
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  const Report report = ParseReport(result.output);
+  EXPECT_TRUE(report.wellFormed) << result.output;
+  EXPECT_EQ(report.steps, c.steps);
+  if (c.exitCode == 0) ExpectValidPacking(ShapesOf(Golden(c.file)), report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CompleteGoldenCountTest,
+    testing::Values(
+        CompleteGoldenCase{"small.txt", "--budget 0", 7, 0},
+        CompleteGoldenCase{"holes.txt", "--budget 0", 30, 0},
+        CompleteGoldenCase{"generated-8x5-seed2.txt", "--budget 0", 102, 0},
+        CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt", "--budget 0",
+                           5155, 0},
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "--budget 0",
+                           16061, 0},
+        // 1 + the whole budget of 2^26 prescribed passes + the same 16060.
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67124925, 0},
+        CompleteGoldenCase{"generated-16x16-spare-seed2.txt", "--budget 0",
+                           5380, 0},
+        CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 5275, 0},
+        CompleteGoldenCase{"generated-32x60-holes-seed4.txt", "--budget 0",
+                           79915, 0},
+        // Proved before any pass: by area, and by colouring.
+        CompleteGoldenCase{"no-packing.txt", "--budget 0", 1, 1},
+        CompleteGoldenCase{"trominoes-less-a-corner.txt", "--budget 0", 1, 1}),
+    [](const testing::TestParamInfo<CompleteGoldenCase>& info) {
+      std::string name = info.param.file;
+      name += std::string(info.param.options).empty() ? "_full_budget" : "";
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "solver/bits.h"
 #include "solver/shapes.h"
 #include "vision/lattice.h"
 
@@ -40,11 +41,7 @@ void BlackenOuterRing(ScreenFrame& frame) {
 }
 
 int32_t LatticeRowMask(const std::vector<uint8_t>& row, uint8_t marked) {
-  uint32_t mask = 0;
-  const size_t cols = row.size();
-  for (size_t k = 0; k < cols; ++k)
-    if (row[k] == marked) mask |= uint32_t{1} << (cols - 1 - k);
-  return static_cast<int32_t>(mask);
+  return static_cast<int32_t>(RowMask(row, marked));
 }
 
 void CaptureScreen() {
