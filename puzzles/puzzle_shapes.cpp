@@ -6,6 +6,14 @@
 
 namespace {
 
+// One mask as a row of `setChar` where its bit is set, `clearChar` elsewhere.
+std::string RowText(int32_t mask, int cols, char setChar, char clearChar) {
+  std::string row(static_cast<size_t>(cols), clearChar);
+  for (int k = 0; k < cols; ++k)
+    if (ColumnBit(mask, cols, k)) row[static_cast<size_t>(k)] = setChar;
+  return row;
+}
+
 size_t Width(const std::vector<std::string>& rows) {
   return rows.empty() ? 0 : rows.front().size();
 }
@@ -39,4 +47,20 @@ Tfishki PiecesOf(const Puzzle& puzzle) {
     result.push_back(PieceOf(piece));
   }
   return result;
+}
+
+Puzzle PuzzleOf(const Tpole& board, const Tfishki& pieces,
+                const std::vector<Rgb>& colours) {
+  Puzzle puzzle;
+  for (int32_t mask : board.masks)
+    puzzle.board.push_back(RowText(mask, board.cols, '#', '.'));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    PuzzlePiece piece;
+    for (int32_t mask : pieces[i].masks)
+      piece.rows.push_back(RowText(mask, pieces[i].cols, 'X', '.'));
+    piece.hasColour = i < colours.size();
+    if (piece.hasColour) piece.colour = colours[i];
+    puzzle.pieces.push_back(piece);
+  }
+  return puzzle;
 }

@@ -1,5 +1,7 @@
 #include "shell/program_shell.h"
 
+#include <string_view>
+
 #include "pacing/guarded_input.h"
 #include "pacing/pacing.h"
 #include "shell/solve_run.h"
@@ -69,6 +71,14 @@ void RunQueuedSolves(desktop::Handle window) {
 }
 
 }  // namespace
+
+bool ApplyCommandLine(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--keep-runs") return false;
+    keepEveryRun = true;
+  }
+  return true;
+}
 
 void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
                     int32_t id) {

@@ -12,6 +12,8 @@
 
 extern desktop::Handle mainWindow;
 extern char decimalSeparator;  // the locale's, read once at start-up
+// --keep-runs: solved runs leave their record too, not only the others.
+extern bool keepEveryRun;
 
 // The title for a reading that ended without pieces to solve.
 std::string TitleForReading(ReadOutcome outcome);
@@ -21,7 +23,10 @@ std::string TitleForStop(RunStop stop);
 std::string SearchReport(long double seconds, int64_t steps,
                          PackingOutcome outcome);
 
-// One whole run, its input guarded (actuation/guarded_input.h): it ends with
+// One whole run, its input guarded (pacing/guarded_input.h): it ends with
 // the button up and its outcome in the title, stopped or not. Messages to
 // the window are handled during the run.
+// Shows its progress in the title while it lasts; a run that does not end
+// solved (or any run, with keepEveryRun) then leaves its record in
+// LastRunFolder().
 void RunSolve();

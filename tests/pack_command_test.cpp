@@ -18,40 +18,12 @@
 #include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/command_runner.h"
 
 namespace {
 
-struct CommandResult {
-  int exitCode = -1;
-  std::string output;  // standard output
-  std::string errors;  // standard error
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 CommandResult RunPack(const std::string& arguments) {
-  // One file per test process: ctest runs the cases side by side.
-  const std::string errorPath =
-      testing::TempDir() + "karvento-pack-stderr-" + std::to_string(getpid());
-  const std::string command =
-      std::string(KARVENTO_PACK_PROGRAM) + " " + arguments + " 2>" + errorPath;
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    result.output.append(buffer, read);
-  }
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.errors = ReadAll(errorPath);
-  return result;
+  return RunCommand(std::string(KARVENTO_PACK_PROGRAM) + " " + arguments);
 }
 
 std::string Golden(const std::string& name) {
@@ -276,6 +248,23 @@ TEST(PackCommandTest, SaysNoPackingAndExitsOne) {
   const Report report = ParseReport(result.output);
   EXPECT_TRUE(report.wellFormed) << result.output;
   EXPECT_TRUE(report.noPacking) << result.output;
+}
+
+TEST(PackCommandTest, ReadsThePuzzleFromStandardInputForADash) {
+  const std::string file = Golden("generated-6x4-seed1.txt");
+  const CommandResult fromFile = RunPack(file);
+  const CommandResult fromInput = RunPack("- < " + file);
+  ASSERT_EQ(fromInput.exitCode, 0) << fromInput.errors;
+  const Report a = ParseReport(fromFile.output);
+  const Report b = ParseReport(fromInput.output);
+  EXPECT_EQ(b.steps, a.steps);
+  ExpectValidPacking(ShapesOf(file), b);
+}
+
+TEST(PackCommandTest, NamesStandardInputInItsComplaint) {
+  const CommandResult result = RunPack("- < /dev/null");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.errors.rfind("standard input", 0), 0u) << result.errors;
 }
 
 struct BudgetCase {

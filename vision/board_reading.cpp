@@ -10,11 +10,6 @@ namespace {
 
 constexpr uint8_t kWhite = 255;
 
-void CaptureScreen() {
-  CopyFromScreen(screenFrame, 0, 0, screenFrame.width, screenFrame.height, 0,
-                 0);
-}
-
 void SetBoardFromLattice() {
   board.rows = static_cast<uint8_t>(latticeGrid.size());
   board.cols = static_cast<uint8_t>(latticeGrid.front().size());
@@ -49,8 +44,17 @@ int32_t LatticeRowMask(const std::vector<uint8_t>& row, uint8_t marked) {
   return static_cast<int32_t>(RowMask(row, marked));
 }
 
+void CaptureScreen() {
+  CopyFromScreen(screenFrame, 0, 0, screenFrame.width, screenFrame.height, 0,
+                 0);
+}
+
 long double ReadBoard() {
   CaptureScreen();
+  return ReadCapturedBoard();
+}
+
+long double ReadCapturedBoard() {
   BlackenOuterRing(screenFrame);
   const long double meanArea = ScanLattice(kWhite, kWhite, kWhite, screenFrame);
   if (!(meanArea > 0)) return meanArea;
@@ -58,4 +62,10 @@ long double ReadBoard() {
   if (latticeGrid.empty()) return 0;
   if (!LatticeTooLarge()) SetBoardFromLattice();
   return meanArea;
+}
+
+ReadOutcome BoardOutcome(long double meanArea) {
+  if (!(meanArea > 0)) return ReadOutcome::NoBoard;
+  if (LatticeTooLarge()) return ReadOutcome::BoardTooLarge;
+  return ReadOutcome::Read;
 }

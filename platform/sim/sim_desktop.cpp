@@ -89,6 +89,10 @@ void HoldModifiersUntil(int64_t timeUs) {
   Current().modifiersHeldUntilUs = timeUs;
 }
 
+void SetUserStateFolder(const std::filesystem::path& folder) {
+  Current().userStateFolder = folder;
+}
+
 void SetDecimalSeparator(char separator) {
   Current().decimalSeparator = separator;
 }
@@ -117,6 +121,10 @@ bool IsCtrlOrAltHeld() {
 bool IsEscapePressed() {
   const auto condition = sim::detail::Current().escapeCondition;
   return condition && condition();
+}
+
+std::filesystem::path UserStateFolder() {
+  return sim::detail::Current().userStateFolder;
 }
 
 char LocaleDecimalSeparator() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,7 @@ struct WindowRecord {
   desktop::Handle handle = 0;  // 0 while no window exists
   desktop::WindowProcedure procedure = nullptr;
   std::string title;
+  std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
   std::string report;  // the text inside the window
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
@@ -71,6 +73,7 @@ struct State {
   int32_t quitExitCode = 0;
 
   char decimalSeparator = '.';
+  std::filesystem::path userStateFolder;
 };
 
 State& Current();
