@@ -23,6 +23,7 @@
 #include "solver/shape_classes.h"
 #include "solver/shapes.h"
 #include "solver/sweep_search.h"
+#include "tests/case_names.h"
 #include "tests/solver_test_support.h"
 
 namespace {
@@ -108,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ThirtyTwoColumns",
                    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef"},
                    "fedcbaZYXWVUTSRQPONMLKJIHGFEDCBA"}),
-    [](const testing::TestParamInfo<LayoutCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 struct NoPackingCase {
   const char* name;
@@ -150,9 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"....#...", "....#...", "....#..."},
             {{"XXXX"}, {"XXXX"}, {"XX", "XX"}, {"XX", "XX"}, {"XXXX"}}},
         NoPackingCase{"NoPieces", {".."}, {}}),
-    [](const testing::TestParamInfo<NoPackingCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST_F(CompleteSearchTest, PieceWithoutPlacementsMeansNoPacking) {
   Problem problem = Enumerated(BoardFrom({"..", ".."}), {PieceFrom({"X"})});
@@ -464,6 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedPuzzleTest,
                                          GeneratedCase{20, 12, 4, 0.0, 6},
                                          GeneratedCase{32, 20, 1, 0.0, 0},
                                          GeneratedCase{32, 20, 5, 0.1, 8},
-                                         GeneratedCase{12, 40, 6, 0.05, 3}));
+                                         GeneratedCase{12, 40, 6, 0.05, 3}),
+                         NamedByPrintout{});
 
 }  // namespace

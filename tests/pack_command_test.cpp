@@ -17,6 +17,7 @@
 #include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -179,13 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"generated-8x5-seed2.txt", 4763520, 0},
                     GoldenCase{"generated-9x6-seed4.txt", 108660917, 0},
                     GoldenCase{"holes.txt", 62115327, 0}),
-    [](const testing::TestParamInfo<GoldenCase>& info) {
-      std::string name = info.param.file;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    NamedByPrintout{});
 
 TEST(PackCommandTest, PrintsEveryPieceInTrayOrderThenStepsAndSeconds) {
   const CommandResult result = RunPack(Golden("generated-6x4-seed1.txt"));
@@ -225,6 +220,10 @@ struct BudgetCase {
   int64_t passesSpent;  // by the prescribed search before handing over
 };
 
+void PrintTo(const BudgetCase& c, std::ostream* out) {
+  *out << "budget " << c.budget;
+}
+
 class PackBudgetTest : public testing::TestWithParam<BudgetCase> {};
 
 // 4763520 steps in the prescribed order; a smaller budget hands over to the
@@ -242,7 +241,8 @@ TEST_P(PackBudgetTest, PastTheBudgetTheCompleteSearchFindsAPacking) {
 
 INSTANTIATE_TEST_SUITE_P(Budgets, PackBudgetTest,
                          testing::Values(BudgetCase{"0", 0},
-                                         BudgetCase{"1000", 1000}));
+                                         BudgetCase{"1000", 1000}),
+                         NamedByPrintout{});
 
 struct BadInputCase {
   const char* name;
@@ -289,8 +289,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "--prescribed-only --budget 5 FILE", "no budget"},
         BadInputCase{"UnknownOption", kGood, "--fast FILE",
                      "unknown option --fast"}),
-    [](const testing::TestParamInfo<BadInputCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ struct GeneratedCase {
   GeneratorSettings settings;
 };
 
+void PrintTo(const GeneratedCase& c, std::ostream* out) { *out << c.name; }
+
 class SolveGeneratedTest : public SolveRunTest,
                            public testing::WithParamInterface<GeneratedCase> {};
 
@@ -97,9 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SpareCells",
             GeneratorSettings{
                 .width = 9, .height = 5, .seed = 6, .spareCells = 3}}),
-    [](const testing::TestParamInfo<GeneratedCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
   Puzzle puzzle;

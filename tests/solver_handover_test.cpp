@@ -11,6 +11,7 @@
 
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "tests/solver_test_support.h"
 
 namespace {
@@ -76,9 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandoverCase{"TenPiecesReversed", kTenPieces, "JIHGFEDCBA", 100000},
         HandoverCase{"HolesAndSpareCell", kHolesAndSpare, "EDCBA", 20},
         HandoverCase{"PieceInTwoParts", kTwoPartPiece, "ABCDEFGH", 1000}),
-    [](const testing::TestParamInfo<HandoverCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // Boards as rows of '.' and '#', pieces as rows of 'X' and '.'.
 struct UnsolvableCase {
@@ -125,8 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"....", "....", "...."},
                                    {{"XXX", ".X."}, {"XX", "XX"}, {"XXX"}},
                                    3}),
-    [](const testing::TestParamInfo<UnsolvableCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 }  // namespace
