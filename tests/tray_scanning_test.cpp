@@ -380,13 +380,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The second drag shows the 2 pixels crept since the first look,
         // besides its own 200; the drag that no longer moves the tray shows
         // the last 2.
-        UnevenCase{"CreepsOnAfterItRested", 470, false, 2, 0,
-                   {198, 202, 68, 2}},
+        UnevenCase{
+            "CreepsOnAfterItRested", 470, false, 2, 0, {198, 202, 68, 2}},
         // A mark of a few columns changes at every release.
         UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}}),
-    [](const testing::TestParamInfo<UnevenCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // Trays that move in a way no drag explains are not stitched: the scan ends
 // at the first such drag and the tray is scrolled back to its start.
