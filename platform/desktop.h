@@ -43,23 +43,21 @@ ScreenSize GetScreenSize();
 void CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY);
 
-// --- Pointer and keyboard
-// -----------------------------------------------------
+// --- Pointer and keyboard -----------------------------------------------------
 Point GetCursor();
 void SetCursor(int32_t x, int32_t y);  // moves at once, no glide
 void PressLeft();                      // at the current cursor position
 void ReleaseLeft();
-bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them
-                         // now
+bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them now
 
-// --- Time
-// -----------------------------------------------------------------------
+// --- Time -----------------------------------------------------------------------
 // Starts a one-shot timer that calls callback once, about delayMs later, on
 // another thread. Returns 0 when the timer cannot be started.
 using TimerCallback = void (*)();
 Handle StartOneShotTimer(uint32_t delayMs, TimerCallback callback);
-// The timer never calls back after this returns. A timer that has already
-// fired, or was stopped, or 0: nothing happens, and other timers run on.
+// A timer stopped before it falls due never calls back. One that has
+// already fired or been stopped, and 0: nothing happens. Other timers run on
+// either way.
 void StopTimer(Handle timer);
 // Timers that fall due meanwhile fire as usual.
 void SleepMilliseconds(uint32_t ms);
