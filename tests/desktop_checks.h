@@ -90,6 +90,7 @@ inline void CheckHandleZeroDoesNothing() {
   desktop::SignalEvent(0);
   desktop::WaitForEvent(0);  // returns at once
   desktop::SetWindowTitle(0, "nobody's");
+  desktop::SetWindowReport(0, "nobody's");
   desktop::PlaceWindowOnTop(0, 10, 10, 100, 50);
   EXPECT_FALSE(desktop::RegisterNumpad0HotKey(0, 7));
   desktop::UnregisterHotKey(0, 7);
