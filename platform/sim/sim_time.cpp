@@ -93,9 +93,12 @@ Handle CreateAutoResetEvent() {
   return event;
 }
 
-void SignalEvent(Handle event) { SignalOf(event) = true; }
+void SignalEvent(Handle event) {
+  if (event != 0) SignalOf(event) = true;
+}
 
 void WaitForEvent(Handle event) {
+  if (event == 0) return;  // as on the real desktops: nothing to wait for
   while (!SignalOf(event)) {
     if (Current().timers.empty())
       Fail(
