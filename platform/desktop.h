@@ -12,7 +12,9 @@
 
 namespace desktop {
 
-// Opaque handle of a window, an event or a timer; 0 means none.
+// Opaque handle of a window, an event or a timer; 0 means none. Every call
+// that takes a handle accepts 0 and then does nothing (a query answers
+// false): a failed creation needs no check before its handle is passed on.
 using Handle = std::uintptr_t;
 
 struct ScreenSize {
@@ -57,13 +59,19 @@ bool IsEscapePressed();  // the user's Esc key, as the keyboard has it now
 // another thread. Returns 0 when the timer cannot be started.
 using TimerCallback = void (*)();
 Handle StartOneShotTimer(uint32_t delayMs, TimerCallback callback);
+// A timer stopped before it falls due never calls back. One that has
+// already fired or been stopped, and 0: nothing happens. Other timers run on
+// either way.
 void StopTimer(Handle timer);
+// Timers that fall due meanwhile fire as usual.
 void SleepMilliseconds(uint32_t ms);
 
 // Auto-reset event, created not signalled; a waiter wakes once per signal.
+// Returns 0 when the event cannot be created.
 Handle CreateAutoResetEvent();
-void SignalEvent(Handle event);
-// True when the event was signalled; false when timeoutMs passed first.
+void SignalEvent(Handle event);  // 0: nothing
+// True when the event was signalled; false when timeoutMs passed first, and
+// at once for 0.
 bool WaitForEvent(Handle event, uint32_t timeoutMs);
 
 int64_t ReadPerformanceCounter();
@@ -87,13 +95,14 @@ void RegisterWindowClass(const WindowClass& windowClass);
 void UnregisterWindowClass(const char* className);
 
 // A small top-level window with a title bar, a system menu, a close box and a
-// minimize box; not shown until PlaceWindowOnTop.
+// minimize box; not shown until PlaceWindowOnTop. 0 when it cannot be
+// made.
 Handle CreateMainWindow(const char* className, const char* title);
 // Makes the window always-on-top with its outer rectangle at (x, y), width x
-// height, and shows it.
+// height, and shows it. Window 0: nothing.
 void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
                       int32_t height);
-void SetWindowTitle(Handle window, const std::string& title);
+void SetWindowTitle(Handle window, const std::string& title);  // 0: nothing
 // Shows text, UTF-8, inside the window: lines split at '\n', the first a
 // headline in a larger bold font, the others plain, each wrapped at spaces
 // to the window's width. The window draws it again whenever it is exposed.
@@ -101,10 +110,11 @@ void SetWindowTitle(Handle window, const std::string& title);
 // (from the window's own thread) or asks the message loop to.
 void SetWindowReport(Handle window, const std::string& text);
 
-// Ctrl+Alt+Numpad 0 as a system-wide hot key. False when another program
-// already holds the combination.
+// Ctrl+Alt+Numpad 0 as a system-wide hot key, its presses going to window's
+// procedure. False when another program already holds the combination, and
+// for window 0 (no key is taken then).
 bool RegisterNumpad0HotKey(Handle window, int32_t id);
-void UnregisterHotKey(Handle window, int32_t id);
+void UnregisterHotKey(Handle window, int32_t id);  // 0, or not held: nothing
 
 // Waits for and dispatches one message; false once PostQuit has been called.
 bool PumpOneMessage();

@@ -62,4 +62,24 @@ inline void BlackenLandingPart(const PixelTarget& target,
                 3 * static_cast<size_t>(plan.x1 - plan.x0));
 }
 
+// The landing part that the fetch leaves unwritten, blackened: for back ends
+// that write the fetched pixels straight into the target, so that no pixel
+// is written twice.
+inline void BlackenOffScreenPart(const PixelTarget& target,
+                                 const ScreenCopyPlan& plan) {
+  if (!plan.FetchesScreen()) {
+    BlackenLandingPart(target, plan);
+    return;
+  }
+  for (int32_t y = plan.y0; y < plan.y1; ++y) {
+    const bool fetchedRow = y >= plan.atY && y < plan.atY + plan.height;
+    const int32_t fetchedX0 = fetchedRow ? plan.atX : plan.x1;
+    const int32_t fetchedX1 = fetchedRow ? plan.atX + plan.width : plan.x1;
+    std::memset(target.rows[y] + 3 * plan.x0, 0,
+                3 * static_cast<size_t>(fetchedX0 - plan.x0));
+    std::memset(target.rows[y] + 3 * fetchedX1, 0,
+                3 * static_cast<size_t>(plan.x1 - fetchedX1));
+  }
+}
+
 }  // namespace desktop

@@ -7,6 +7,7 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "vision/lattice.h"
 
 namespace {
@@ -88,6 +89,8 @@ struct LayoutCase {
   std::vector<std::string> rows;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class BoardLayoutTest : public BoardReadingTest,
                         public testing::WithParamInterface<LayoutCase> {};
 
@@ -122,9 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {"#...............................",
                                 "...............................#",
                                 "................................"}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST_F(BoardReadingTest, CellsAtTheScreenEdgeLoseTheOuterPixelLine) {
   constexpr int32_t kWidth = 400;
@@ -190,6 +191,11 @@ struct SizeCase {
   bool tooLarge;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << c.cols << " columns by " << c.rows << " rows"
+       << (c.tooLarge ? " too large" : "");
+}
+
 class BoardSizeTest : public BoardReadingTest,
                       public testing::WithParamInterface<SizeCase> {};
 
@@ -222,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoardSizeTest,
                          testing::Values(SizeCase{32, 3, false},
                                          SizeCase{33, 3, true},
                                          SizeCase{1, 255, false},
-                                         SizeCase{1, 256, true}));
+                                         SizeCase{1, 256, true}),
+                         NamedByPrintout{});
 
 TEST(LatticeRowMaskTest, MarksColumnZeroAsTheHighestUsedBit) {
   EXPECT_EQ(LatticeRowMask({1, 0, 1}, 0), 2);

@@ -24,6 +24,7 @@
 #include "solver/shape_classes.h"
 #include "solver/shapes.h"
 #include "solver/sweep_search.h"
+#include "tests/case_names.h"
 #include "tests/solver_test_support.h"
 
 namespace {
@@ -109,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ThirtyTwoColumns",
                    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef"},
                    "fedcbaZYXWVUTSRQPONMLKJIHGFEDCBA"}),
-    [](const testing::TestParamInfo<LayoutCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 struct NoPackingCase {
   const char* name;
@@ -162,9 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoPackingCase{"MoreSquaresThanOddCrossings",
                       std::vector<std::string>(11, std::string(11, '.')),
                       std::vector<std::vector<std::string>>(26, {"XX", "XX"})}),
-    [](const testing::TestParamInfo<NoPackingCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST_F(CompleteSearchTest, PieceWithoutPlacementsMeansNoPacking) {
   Problem problem = Enumerated(BoardFrom({"..", ".."}), {PieceFrom({"X"})});
@@ -583,14 +580,6 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratedCase{16, 16, 1, 0.08, 0, 5, 9},
         // Found by the repair of a sweep's deepest packing.
         GeneratedCase{32, 60, 4, 0.05, 0}),
-    [](const testing::TestParamInfo<GeneratedCase>& info) {
-      const GeneratedCase& c = info.param;
-      return std::to_string(c.width) + "x" + std::to_string(c.height) +
-             "_seed" + std::to_string(c.seed) + "_holes" +
-             std::to_string(static_cast<int>(c.blockedFraction * 100)) +
-             "_spare" + std::to_string(c.spareCells) + "_pieces" +
-             std::to_string(c.smallestPiece) + "to" +
-             std::to_string(c.largestPiece);
-    });
+    NamedByPrintout{});
 
 }  // namespace

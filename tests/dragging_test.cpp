@@ -5,6 +5,7 @@
 #include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
 #include "solver/search.h"
+#include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"
 
@@ -23,6 +24,8 @@ struct DragPointCase {
   Tplace placement;
   DragPoints expected;
 };
+
+void PrintTo(const DragPointCase& c, std::ostream* out) { *out << c.name; }
 
 void UseGeometry(const Geometry& g) {
   boardPitch = g.pitch;
@@ -85,9 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       INT32_MIN,
                       {0, 1},
                       {5, 7, 90, 60}}),
-    [](const testing::TestParamInfo<DragPointCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 class DragPiecesTest : public testing::Test {
  protected:

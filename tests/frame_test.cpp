@@ -7,6 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ struct ResizeCase {
   int32_t width, height, newWidth, newHeight;
 };
 
+void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+
 class FrameResizeTest : public testing::TestWithParam<ResizeCase> {};
 
 TEST_P(FrameResizeTest, KeepsTheCommonAreaAndWhitensTheRest) {
@@ -98,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ResizeCase{"ToNothing", 4, 4, 0, 0},
                     ResizeCase{"FromNothing", 0, 0, 3, 2},
                     ResizeCase{"OddWidthsPad", 1, 3, 5, 3}),
-    [](const auto& info) { return info.param.name; });
+    NamedByPrintout{});
 
 TEST(FrameResizeRuleTest, TheSameValueChangesNothing) {
   ScreenFrame frame;
@@ -136,6 +139,12 @@ struct MatchCase {
   bool match;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out) {
+  constexpr const char* kChannels[] = {"red", "green", "blue"};
+  *out << kChannels[c.channel] << " off by " << c.difference
+       << (c.match ? " matches" : " differs");
+}
+
 class FramesMatchTest : public testing::TestWithParam<MatchCase> {
  protected:
   void SetUp() override {
@@ -165,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MatchCase{1, -10, true}, MatchCase{1, -11, false},
                     MatchCase{2, 10, true}, MatchCase{2, 11, false},
                     MatchCase{2, -10, true}, MatchCase{2, -11, false},
-                    MatchCase{0, 155, false}));
+                    MatchCase{0, 155, false}),
+    NamedByPrintout{});
 
 TEST(FramesMatchEdgeTest, ManyDifferencesOfTenStillMatch) {
   SetFrameSize(probeFrameA, 3, 3);
@@ -204,6 +214,8 @@ struct LineCase {
   // The black pixels expected, as a picture of the 5 x 4 frame ('#' black).
   const char* picture[4];
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class DrawLineTest : public testing::TestWithParam<LineCase> {};
 
@@ -282,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {".....", ".....", ".....", "....."}},
         LineCase{
             "SinglePoint", 2, 2, 2, 2, {".....", ".....", ".....", "....."}}),
-    [](const auto& info) { return info.param.name; });
+    NamedByPrintout{});
 
 // --- Copies
 // ---------------------------------------------------------------------
@@ -345,6 +357,8 @@ struct FrameCopyCase {
   int32_t dstX, dstY, width, height, srcX, srcY;
 };
 
+void PrintTo(const FrameCopyCase& c, std::ostream* out) { *out << c.name; }
+
 class CopyFrameTest : public testing::TestWithParam<FrameCopyCase> {};
 
 // A 6 x 4 source of markers into a grey 5 x 5 frame: the part of the
@@ -387,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameCopyCase{"FarCorners", INT32_MIN + 1, 0, INT32_MAX, 2,
                                   0, 0},
                     FrameCopyCase{"EmptyRectangle", 1, 1, 0, 4, 0, 0}),
-    [](const auto& info) { return info.param.name; });
+    NamedByPrintout{});
 
 TEST(CopyFrameOverlapTest, ShiftsWithinOneFrameAsIfThroughACopy) {
   ScreenFrame frame;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_names.h"
+
 static void PrintTo(PixelPosition p, std::ostream* os) {
   *os << "(" << p.x << "," << p.y << ")";
 }
@@ -115,8 +117,18 @@ TEST_P(FilledSquare, IsOneRegionWithItsRingAsBorderAndRunsInLabellingOrder) {
   EXPECT_EQ(square.pixels, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, FilledSquare,
-                         testing::Values(2, 3, 15, 16, 17, 40, 100, 181, 100));
+// 100 comes again after a larger square, whose storage the scan then reuses.
+constexpr int32_t kSquareSides[] = {2, 3, 15, 16, 17, 40, 100, 181, 100};
+
+INSTANTIATE_TEST_SUITE_P(Sides, FilledSquare, testing::ValuesIn(kSquareSides),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           const int32_t* const earlier =
+                               kSquareSides + info.index;
+                           const bool again = std::find(kSquareSides, earlier,
+                                                        info.param) != earlier;
+                           return "side_" + std::to_string(info.param) +
+                                  (again ? "_again" : "");
+                         });
 
 TEST(LabelColourRegions, PixelsTouchingOnlyAtACornerAreTwoRegions) {
   for (const auto& rows :
@@ -138,6 +150,8 @@ struct MergeCase {
   int32_t absorbed;
   PixelList absorbingPixels;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* out) { *out << c.name; }
 
 class UShapeMerge : public testing::TestWithParam<MergeCase> {};
 
@@ -182,9 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, 4},
                    {2, 3},
                    {2, 2}}}),
-    [](const testing::TestParamInfo<MergeCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // Region 1 (C) begins in row 1, 2 (B) in row 2, 3 (A) in row 3. Row 4 merges
 // A into B, then B into C; row 5 then meets row 4's entries that still say A.
@@ -228,6 +240,8 @@ struct LastColumnCase {
   int32_t ownerCount;
 };
 
+void PrintTo(const LastColumnCase& c, std::ostream* out) { *out << c.name; }
+
 class LastColumnPixel : public testing::TestWithParam<LastColumnCase> {};
 
 TEST_P(LastColumnPixel, JoinsTheNumberAboveOrAboveLeftAsItIs) {
@@ -261,9 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                        3,
                        2,
                        1}),
-    [](const testing::TestParamInfo<LastColumnCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST(LabelColourRegions, MergedNumberTakenWithoutItsLinkKeepsTheLink) {
   ScreenFrame frame =
@@ -283,6 +295,8 @@ struct EdgeCase {
   int32_t pixelCount;
   int32_t borderCount;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 
 class RegionOnFrameEdge : public testing::TestWithParam<EdgeCase> {};
 
@@ -316,9 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{
             "BottomRowBlock", {"......", ".####.", ".####.", ".####."}, 12, 10},
         EdgeCase{"SinglePixelFrame", {"#"}, 1, 1}),
-    [](const testing::TestParamInfo<EdgeCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // ---------------------------------------------------------------------------
 // A literal, pixel-by-pixel model of the labelling, to check the fast one

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_names.h"
 #include "vision/labelling.h"
 
 namespace {
@@ -49,6 +50,8 @@ struct SquareTestCase {
   long double result;
 };
 
+void PrintTo(const SquareTestCase& c, std::ostream* out) { *out << c.name; }
+
 class SquareTest : public testing::TestWithParam<SquareTestCase> {};
 
 TEST_P(SquareTest, TakesRegionsOverTwoHundredPixelsWithinOnePercentOfASquare) {
@@ -68,9 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SquareTestCase{"Beyond20x27", 20, 27, 0.0L},
                     SquareTestCase{"Bar", 10, 60, 0.0L},
                     SquareTestCase{"Side60", 60, 60, 3600.0L}),
-    [](const testing::TestParamInfo<SquareTestCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST(ScanLattice, HollowSquareIsNoCell) {
   ScreenFrame frame = BackgroundFrame(60, 60);
@@ -168,6 +169,8 @@ struct TwoSquaresCase {
   size_t cells;  // ones in the grid
 };
 
+void PrintTo(const TwoSquaresCase& c, std::ostream* out) { *out << c.name; }
+
 class TwoSquares : public testing::TestWithParam<TwoSquaresCase> {};
 
 // With two squares both stay within 10% of their mean while the larger area
@@ -198,9 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TwoSquaresCase{"Close", 15, 16, 2},
                     TwoSquaresCase{"JustBeyondElevenNinths", 15, 17, 0},
                     TwoSquaresCase{"FarApart", 15, 40, 0}),
-    [](const testing::TestParamInfo<TwoSquaresCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST(ScanLattice, SquareOnTheFrameEdgeIsMeasuredWithTheEdgeAsBorder) {
   ScreenFrame frame = BackgroundFrame(40, 40);

@@ -7,6 +7,7 @@
 
 #include "platform/sim/sim_desktop.h"
 #include "shell/program_shell.h"
+#include "tests/case_names.h"
 #include "tests/non_puzzle_scenes.h"
 
 namespace scenes {
@@ -37,13 +38,7 @@ TEST_P(LookBeforePressingTest, LeavesTheMouseAloneAndSaysWhy) {
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, LookBeforePressingTest, testing::ValuesIn(scenes::kScenes),
-    [](const testing::TestParamInfo<scenes::SceneInfo>& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (c == '-') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Scenes, LookBeforePressingTest,
+                         testing::ValuesIn(scenes::kScenes), NamedByPrintout{});
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ struct WaitCase {
   int64_t periods;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+  *out << "WaitTicks " << c.n << " waits " << c.periods << " periods";
+}
+
 class WaitTicksTest : public PacingTest,
                       public testing::WithParamInterface<WaitCase> {};
 
@@ -55,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, WaitTicksTest,
                          testing::Values(WaitCase{-1, 0}, WaitCase{-100, 0},
                                          WaitCase{0, 1}, WaitCase{1, 2},
                                          WaitCase{2, 3}, WaitCase{30, 31},
-                                         WaitCase{200, 201}));
+                                         WaitCase{200, 201}),
+                         NamedByPrintout{});
 
 TEST_F(PacingTest, TimerTickSignalsTheTimerEvent) {
   TimerTick();
@@ -132,6 +138,8 @@ struct GlideCase {
   int32_t startX, startY, x, y, steps;
 };
 
+void PrintTo(const GlideCase& c, std::ostream* out) { *out << c.name; }
+
 // RoundHalfUp of start + k * (target - start) / steps, worked out in whole
 // numbers. Exact halves (ties) may land on either side: the repeated
 // addition can leave the position a hair below or above.
@@ -197,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GlideCase{"HalvesInTwoSteps", 0, 0, 1, 3, 2},
                     GlideCase{"OneStep", 50, 60, 70, 80, 1},
                     GlideCase{"NowhereToGo", 13, 17, 13, 17, 40}),
-    [](const auto& info) { return info.param.name; });
+    NamedByPrintout{});
 
 class GlideJumpTest : public PacingTest,
                       public testing::WithParamInterface<int32_t> {};
@@ -212,7 +220,11 @@ TEST_P(GlideJumpTest, FewerThanOneStepJumpsAtOnce) {
   EXPECT_EQ(sim::VirtualMicroseconds(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, GlideJumpTest, testing::Values(0, -1, -40));
+INSTANTIATE_TEST_SUITE_P(Steps, GlideJumpTest, testing::Values(0, -1, -40),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                           return TestNameOf("steps " +
+                                             std::to_string(info.param));
+                         });
 
 TEST_F(PacingTest, GlideOfFortyStepsTakesOneHundredTwentyPeriods) {
   desktop::SetCursor(100, 100);
@@ -240,6 +252,8 @@ struct ModifierCase {
   int64_t maxUs;  // ... and at most this long
 };
 
+void PrintTo(const ModifierCase& c, std::ostream* out) { *out << c.name; }
+
 class ModifierTest : public PacingTest,
                      public testing::WithParamInterface<ModifierCase> {};
 
@@ -264,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false, 2'000'000, 2'000'000 + 20 * kPeriodUs},
         ModifierCase{"NoBoundStillLooksOnce", 60'000'000, 0, false, 0, 0},
         ModifierCase{"NoBoundReleased", 0, 0, true, 0, 0}),
-    [](const auto& info) { return info.param.name; });
+    NamedByPrintout{});
 
 TEST_F(PacingTest, ModifierWaitEndsWhenTimersAreRefused) {
   sim::SetTimersRefused(true);

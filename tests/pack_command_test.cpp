@@ -18,6 +18,7 @@
 #include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "tests/command_runner.h"
 
 namespace {
@@ -152,13 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GoldenCase{"generated-8x5-seed2.txt", 4763520, 0},
                     GoldenCase{"generated-9x6-seed4.txt", 108660917, 0},
                     GoldenCase{"holes.txt", 62115327, 0}),
-    [](const testing::TestParamInfo<GoldenCase>& info) {
-      std::string name = info.param.file;
-      for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      }
-      return name;
-    });
+    NamedByPrintout{});
 
 struct CompleteGoldenCase {
   const char* file;
@@ -272,6 +267,10 @@ struct BudgetCase {
   int64_t passesSpent;  // by the prescribed search before handing over
 };
 
+void PrintTo(const BudgetCase& c, std::ostream* out) {
+  *out << "budget " << c.budget;
+}
+
 class PackBudgetTest : public testing::TestWithParam<BudgetCase> {};
 
 // 4763520 steps in the prescribed order; a smaller budget hands over to the
@@ -289,7 +288,8 @@ TEST_P(PackBudgetTest, PastTheBudgetTheCompleteSearchFindsAPacking) {
 
 INSTANTIATE_TEST_SUITE_P(Budgets, PackBudgetTest,
                          testing::Values(BudgetCase{"0", 0},
-                                         BudgetCase{"1000", 1000}));
+                                         BudgetCase{"1000", 1000}),
+                         NamedByPrintout{});
 
 struct BadInputCase {
   const char* name;
@@ -336,8 +336,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "--prescribed-only --budget 5 FILE", "no budget"},
         BadInputCase{"UnknownOption", kGood, "--fast FILE",
                      "unknown option --fast"}),
-    [](const testing::TestParamInfo<BadInputCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "vision/lattice.h"
 
 namespace {
@@ -138,6 +139,11 @@ struct WidthCase {
   ReadOutcome outcome;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* out) {
+  *out << c.cols << " columns "
+       << (c.outcome == ReadOutcome::Read ? "read" : "not read");
+}
+
 class PieceWidthTest : public PieceExtractionTest,
                        public testing::WithParamInterface<WidthCase> {};
 
@@ -160,13 +166,24 @@ TEST_P(PieceWidthTest, PiecesOverThirtyTwoColumnsCannotBeHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, PieceWidthTest,
                          testing::Values(WidthCase{32, ReadOutcome::Read},
-                                         WidthCase{
-                                             33, ReadOutcome::PieceTooLarge}));
+                                         WidthCase{33,
+                                                   ReadOutcome::PieceTooLarge}),
+                         NamedByPrintout{});
 
 struct LightCase {
   Colour in;
   Colour out;
 };
+
+void PrintTo(const Colour& c, std::ostream* out) {
+  *out << int{c.red} << " " << int{c.green} << " " << int{c.blue};
+}
+
+void PrintTo(const LightCase& c, std::ostream* out) {
+  PrintTo(c.in, out);
+  *out << " becomes ";
+  PrintTo(c.out, out);
+}
 
 class LightToBlackTest : public testing::TestWithParam<LightCase> {};
 
@@ -185,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LightCase{{211, 211, 210}, {211, 211, 210}},
                     LightCase{{210, 255, 255}, {210, 255, 255}},
                     LightCase{{255, 211, 255}, kBlack},
-                    LightCase{{0, 0, 1}, {0, 0, 1}}));
+                    LightCase{{0, 0, 1}, {0, 0, 1}}),
+    NamedByPrintout{});
 
 TEST(LeftEdgeTest, ColumnZeroTakesColumnOne) {
   ScreenFrame frame;
@@ -252,6 +270,12 @@ struct AreaCase {
   bool piece;
 };
 
+void PrintTo(const AreaCase& c, std::ostream* out) {
+  *out << c.count << " pixels over mean area "
+       << static_cast<double>(c.meanArea)
+       << (c.piece ? " a piece" : " no piece");
+}
+
 class PieceAreaTest : public testing::TestWithParam<AreaCase> {};
 
 TEST_P(PieceAreaTest, MoreThanTwoBoardCells) {
@@ -263,6 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, PieceAreaTest,
     testing::Values(AreaCase{2592, 1296, false}, AreaCase{2593, 1296, true},
                     AreaCase{1600, 800, false}, AreaCase{1601, 800, true},
-                    AreaCase{5000, 0, false}, AreaCase{5000, -1, false}));
+                    AreaCase{5000, 0, false}, AreaCase{5000, -1, false}),
+    NamedByPrintout{});
 
 }  // namespace

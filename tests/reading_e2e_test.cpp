@@ -21,6 +21,7 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_shapes.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"
 #include "vision/tray_scanning.h"
@@ -191,9 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
             nullptr, 1},
         ReadCase{"ShippedWideTray", 1920, 1080, 40, 36, {}, "wide-tray.txt", 3},
         ReadCase{"ShippedHoles", 1920, 1080, 40, 36, {}, "holes.txt", 1}),
-    [](const testing::TestParamInfo<ReadCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
   const Puzzle puzzle =

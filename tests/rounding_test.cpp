@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/case_names.h"
+
 namespace {
 
 struct RoundingCase {
   long double value;
   int32_t expected;
 };
+
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+  *out << static_cast<double>(c.value) << " rounds to " << c.expected;
+}
 
 class RoundHalfUpTest : public testing::TestWithParam<RoundingCase> {};
 
@@ -25,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundingCase{778.5L, 779}, RoundingCase{0.0L, 0},
                     RoundingCase{-0.5L, 0}, RoundingCase{-0.6L, 0},
                     RoundingCase{-1.9L, -1}, RoundingCase{-2.5L, -2},
-                    RoundingCase{-2.7L, -2}, RoundingCase{-1.0L, -1}));
+                    RoundingCase{-2.7L, -2}, RoundingCase{-1.0L, -1}),
+    NamedByPrintout{});
 
 }  // namespace

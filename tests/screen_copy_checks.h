@@ -1,12 +1,11 @@
 // What every desktop back end's screen copies are checked against: a frame
 // to copy into, a screen pattern in which every pixel differs, and the
 // rectangles that hang off the screen, off the target, or both. Shared by
-// the X11 and the Win32 back-end tests.
+// the simulated, X11 and Win32 back-end tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -123,14 +122,6 @@ inline void CheckClippedCopy(const ClipCase& clipCase,
     for (int x = 0; x < frame.width; ++x)
       ASSERT_EQ(frame.At(x, y), ExpectedAfterCopy(c, screen, x, y))
           << c.name << " at " << x << "," << y;
-}
-
-// A test name made of the case's name.
-inline std::string ClipCaseName(const ClipCase& c) {
-  std::string name = c.name;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
 }
 
 }  // namespace screencheck

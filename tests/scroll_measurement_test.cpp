@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/case_names.h"
+
 namespace {
 
 constexpr int32_t kWidth = 600;
@@ -79,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"OddOverFlat", Background::Flat, {{1200, 90}}, 27},
         ShiftCase{"FullStepOverFlat", Background::Flat, {{1200, 90}}, kStep},
         ShiftCase{"PieceAtTheLeftEdge", Background::Flat, {{1000, 150}}, 63},
-        ShiftCase{"PieceComingInOnTheRight", Background::Flat,
-                  {{1000, 20}, {1590, 60}}, 45}),
-    [](const testing::TestParamInfo<ShiftCase>& info) {
-      return std::string(info.param.name);
-    });
+        ShiftCase{"PieceComingInOnTheRight",
+                  Background::Flat,
+                  {{1000, 20}, {1590, 60}},
+                  45}),
+    NamedByPrintout{});
 
 TEST(MeasureScrollEdgeTest, AFlatStripThatDidNotChangeMovedNothing) {
   ScreenFrame before;

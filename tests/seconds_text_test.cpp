@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/case_names.h"
+
 namespace {
 
 struct SecondsCase {
@@ -9,6 +11,10 @@ struct SecondsCase {
   char separator;
   const char* expected;
 };
+
+void PrintTo(const SecondsCase& c, std::ostream* out) {
+  *out << "writes " << c.expected;
+}
 
 class SecondsTextTest : public testing::TestWithParam<SecondsCase> {};
 
@@ -34,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecondsCase{0.1234567890123456L, '.', "0.123456789012346"},
         SecondsCase{9.9999999999999999L, '.', "10"},
         SecondsCase{1.0L / 3.0L, '.', "0.333333333333333"},
-        SecondsCase{2.0L / 3.0L, '.', "0.666666666666667"}));
+        SecondsCase{2.0L / 3.0L, '.', "0.666666666666667"}),
+    NamedByPrintout{});
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "tests/case_names.h"
+#include "tests/desktop_checks.h"
+#include "tests/screen_copy_checks.h"
 
 namespace {
 
@@ -43,57 +46,27 @@ void PaintScreenPattern() {
 // --- Screen copies
 // ------------------------------------------------------------
 
-struct CopyCase {
-  const char* name;
-  int32_t dstX, dstY, width, height, srcX, srcY;
-};
+// The clipping cases every back end meets, on a screen that shows their
+// pattern.
+class ScreenClipTest : public testing::TestWithParam<screencheck::ClipCase> {};
 
-class ScreenCopyTest : public testing::TestWithParam<CopyCase> {};
-
-// Every target pixel: inside the rectangle it holds the screen pixel, black
-// where the rectangle leaves the 6 x 4 screen; outside it keeps its fill.
-TEST_P(ScreenCopyTest, CopiesScreenBlackOutsideAndKeepsTheRest) {
-  const CopyCase& c = GetParam();
-  sim::Reset(6, 4);
-  PaintScreenPattern();
-  Target target(5, 5, 0x77);
-
-  desktop::CopyScreenRect(target.View(), c.dstX, c.dstY, c.width, c.height,
-                          c.srcX, c.srcY);
-
-  for (int32_t ty = 0; ty < target.height; ++ty)
-    for (int32_t tx = 0; tx < target.width; ++tx) {
-      SCOPED_TRACE(testing::Message() << "pixel " << tx << "," << ty);
-      const uint8_t* got = target.At(tx, ty);
-      const bool inRect = tx >= c.dstX && tx - c.dstX < c.width &&
-                          ty >= c.dstY && ty - c.dstY < c.height;
-      if (!inRect) {
-        EXPECT_EQ(got[0], 0x77);
-        EXPECT_EQ(got[2], 0x77);
-        continue;
-      }
-      const int32_t sx = c.srcX + tx - c.dstX;
-      const int32_t sy = c.srcY + ty - c.dstY;
-      const bool onScreen = sx >= 0 && sx < 6 && sy >= 0 && sy < 4;
-      EXPECT_EQ(got[0], onScreen ? sx + 1 : 0);
-      EXPECT_EQ(got[1], onScreen ? sy + 1 : 0);
-      EXPECT_EQ(got[2], onScreen ? 200 : 0);
+TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
+  sim::Reset(640, 480);
+  const desktop::PixelTarget screen = sim::Screen();
+  for (int32_t y = 0; y < screen.height; ++y)
+    for (int32_t x = 0; x < screen.width; ++x) {
+      const screencheck::Colour colour = screencheck::PatternAt(x, y);
+      uint8_t* p = screen.rows[y] + 3 * x;
+      p[0] = colour.blue;
+      p[1] = colour.green;
+      p[2] = colour.red;
     }
+  screencheck::CheckClippedCopy(GetParam(), desktop::GetScreenSize());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, ScreenCopyTest,
-    testing::Values(CopyCase{"Inside", 1, 1, 3, 2, 2, 1},
-                    CopyCase{"WholeTarget", 0, 0, 5, 5, 0, 0},
-                    CopyCase{"LeftOfAndAboveScreen", 0, 0, 4, 4, -2, -1},
-                    CopyCase{"RightOfAndBelowScreen", 0, 0, 5, 5, 3, 2},
-                    CopyCase{"WhollyOffScreen", 1, 1, 2, 2, 50, -50},
-                    CopyCase{"ClippedByTargetLeftTop", -2, -1, 5, 4, 0, 0},
-                    CopyCase{"ClippedByTargetRightBottom", 3, 3, 6, 4, 0, 0},
-                    CopyCase{"WhollyOffTarget", 5, 0, 3, 3, 0, 0},
-                    CopyCase{"ZeroWidth", 1, 1, 0, 3, 0, 0},
-                    CopyCase{"NegativeSize", 2, 2, -3, -3, 0, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenClipTest,
+                         testing::ValuesIn(screencheck::kClipCases),
+                         NamedByPrintout{});
 
 TEST(ScreenCopyExtremesTest, FarCoordinatesNeitherOverflowNorCrash) {
   sim::Reset(6, 4);
@@ -175,6 +148,11 @@ TEST(RenderTest, AChangeWithoutRendererOrApplicationIsHarmless) {
 
 // --- Pointer and input log
 // -----------------------------------------------------
+
+TEST(PointerTest, CursorGoesWhereItIsSet) {
+  sim::Reset(640, 480);
+  desktopcheck::CheckCursorGoesWhereItIsSet();
+}
 
 TEST(PointerTest, LogsEveryEventWithVirtualTimeAndTellsTheApplication) {
   sim::Reset(100, 100);
@@ -365,11 +343,19 @@ TEST_F(ClockTest, SleepAdvancesTheClockAndFiresTimersDueMeanwhile) {
 }
 
 TEST_F(ClockTest, StoppedTimerNeverFires) {
-  const desktop::Handle timer = desktop::StartOneShotTimer(2, SignalTestEvent);
-  desktop::StopTimer(timer);
-  desktop::SleepMilliseconds(100);
-  EXPECT_EQ(ticks, 0);
-  EXPECT_EQ(sim::TimerPeriodsElapsed(), 0);
+  desktopcheck::CheckStoppedTimerNeverFires();
+}
+
+TEST_F(ClockTest, StoppingAFiredTimerOrZeroChangesNothing) {
+  desktopcheck::CheckStoppingAFiredTimerOrZeroChangesNothing();
+}
+
+TEST_F(ClockTest, TimersFireInTheOrderOfTheirDelays) {
+  desktopcheck::CheckTimersFireInTheOrderOfTheirDelays();
+}
+
+TEST_F(ClockTest, HandleZeroDoesNothing) {
+  desktopcheck::CheckHandleZeroDoesNothing();
 }
 
 TEST_F(ClockTest, RefusedTimersReturnZeroAndNeverFire) {

@@ -15,6 +15,7 @@
 #include "shell/program_shell.h"
 #include "shell/window_report.h"
 #include "solver/search.h"
+#include "tests/case_names.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ struct GeneratedCase {
   GeneratorSettings settings;
 };
 
+void PrintTo(const GeneratedCase& c, std::ostream* out) { *out << c.name; }
+
 class SolveGeneratedTest : public SolveRunTest,
                            public testing::WithParamInterface<GeneratedCase> {};
 
@@ -101,9 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SpareCells",
             GeneratorSettings{
                 .width = 9, .height = 5, .seed = 6, .spareCells = 3}}),
-    [](const testing::TestParamInfo<GeneratedCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
   Puzzle puzzle;

@@ -12,6 +12,7 @@
 #include "solver/complete_search.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "tests/solver_test_support.h"
 
 namespace {
@@ -101,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandoverCase{"TenPiecesReversed", kTenPieces, "JIHGFEDCBA", 100000},
         HandoverCase{"HolesAndSpareCell", kHolesAndSpare, "EDCBA", 20},
         HandoverCase{"PieceInTwoParts", kTwoPartPiece, "ABCDEFGH", 1000}),
-    [](const testing::TestParamInfo<HandoverCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // Within its budget the prescribed search decides alone: the complete
 // search beside it is stopped and leaves no trace.
@@ -166,8 +165,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"....", "....", "...."},
                                    {{"XXX", ".X."}, {"XX", "XX"}, {"XXX"}},
                                    3}),
-    [](const testing::TestParamInfo<UnsolvableCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 }  // namespace

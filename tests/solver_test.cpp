@@ -7,6 +7,7 @@
 
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/case_names.h"
 #include "tests/solver_test_support.h"
 
 namespace {
@@ -122,9 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {"...", "###", "..."},
                         kVerticalDomino,
                         {}}),
-    [](const testing::TestParamInfo<EnumerationCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST(Enumeration, FreeBoardAdmitsEveryPositionInsideTheBounds) {
   const Tpole board =
@@ -273,9 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {kSingle, kLTromino, kHorizontalDomino},
                   51,
                   {5, 0, 2}}),
-    [](const testing::TestParamInfo<FoundCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST_F(SearchTest, SecondSearchShrinksTheStackAndStartsAtZero) {
   const Tpole board = BoardFrom({"#..", "..."});
@@ -361,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {kVerticalDomino, kVerticalDomino, kHorizontalDomino},
                       47,
                       3}),
-    [](const testing::TestParamInfo<NoPackingCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // The largest list the 16-bit indices allow still runs out cleanly: with
 // 65535 entries, `current` reaches 65535 > `last` without wrapping.
@@ -463,11 +458,9 @@ TEST_P(OutOfLimitsTest, RefusesWithoutSearching) {
   EXPECT_TRUE(searchStack.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, OutOfLimitsTest, testing::ValuesIn(OutOfLimitsCases()),
-    [](const testing::TestParamInfo<OutOfLimitsCase>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, OutOfLimitsTest,
+                         testing::ValuesIn(OutOfLimitsCases()),
+                         NamedByPrintout{});
 
 // At the limits themselves the search runs.
 TEST_F(SearchTest, ShapesAtTheLimitsAreSearched) {

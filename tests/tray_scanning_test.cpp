@@ -10,6 +10,7 @@
 
 #include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
+#include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
 
@@ -196,6 +197,11 @@ struct ScrollBackCase {
   int32_t drags;
 };
 
+void PrintTo(const ScrollBackCase& c, std::ostream* out) {
+  *out << "tray " << c.trayWidth << " on screen " << c.screenWidth
+       << " dragged " << c.dragged;
+}
+
 class ScrollBackTest : public testing::TestWithParam<ScrollBackCase> {};
 
 TEST_P(ScrollBackTest, CountsDrags) {
@@ -214,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 65 x 1860 = 120900 pixels, short of the 121000 dragged.
         ScrollBackCase{122890, 1920, 121000, 66},
         ScrollBackCase{25670, 400, 25300,
-                       75}));  // small screens fall short sooner
+                       75}),  // small screens fall short sooner
+    NamedByPrintout{});
 
 struct FitCase {
   const char* name;
@@ -224,6 +231,8 @@ struct FitCase {
   int32_t screenHeight;
   bool fits;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class TrayFitTest : public testing::TestWithParam<FitCase> {};
 
@@ -247,9 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"ZeroPitch", 0.0L, 500, 1920, 1080, false},
         FitCase{"SliceStartsAtColumnZero", 40.0L, 100, 231, 1080, true},
         FitCase{"StepWiderThanScreen", 40.0L, 100, 230, 1080, false}),
-    [](const testing::TestParamInfo<FitCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST(FindTrayEndRowTest, SearchesFromTheRowBelowTheTopAndStopsAboveTheLast) {
   ScreenFrame frame;
@@ -325,9 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StitchCase{"ShortOddLastStep", 627, 3, 27},
                     StitchCase{"LastStepOneShort", 799, 3, 199},
                     StitchCase{"SeveralScreens", 4107, 20, 107}),
-    [](const testing::TestParamInfo<StitchCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // Trays that do not simply stop where the pointer left them, or that show
 // something else changing: each drag's scroll is still measured right and
@@ -375,13 +380,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The second drag shows the 2 pixels crept since the first look,
         // besides its own 200; the drag that no longer moves the tray shows
         // the last 2.
-        UnevenCase{"CreepsOnAfterItRested", 470, false, 2, 0,
-                   {198, 202, 68, 2}},
+        UnevenCase{
+            "CreepsOnAfterItRested", 470, false, 2, 0, {198, 202, 68, 2}},
         // A mark of a few columns changes at every release.
         UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}}),
-    [](const testing::TestParamInfo<UnevenCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 // Trays that move in a way no drag explains are not stitched: the scan ends
 // at the first such drag and the tray is scrolled back to its start.
@@ -422,9 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnexplainedMoveCase{"TheWrongWay", -100, 0},
                     // Wider than the quarter pitch that may blink.
                     UnexplainedMoveCase{"ChangingWhereItStands", 100, 16}),
-    [](const testing::TestParamInfo<UnexplainedMoveCase>& info) {
-      return std::string(info.param.name);
-    });
+    NamedByPrintout{});
 
 TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
   ScrollingTray tray;

@@ -4,44 +4,16 @@
 // colour.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 #include "vision/frame.h"
+#include "vision/scan_storage.h"
 
 struct PixelPosition {
   int32_t x;
   int32_t y;
   bool operator==(const PixelPosition&) const = default;
-};
-
-// Storage of pixel lists and of a scan's working arrays. A screen's lists
-// reach megabytes and are dropped after every scan: their blocks are kept for
-// the next scan instead of going back to the system, which would hand out
-// fresh pages to fault in again.
-void* TakeScanBlock(size_t bytes);
-void GiveScanBlock(void* block, size_t bytes);
-
-// Elements are left unset when an array grows: every one is written at once.
-template <typename T>
-struct ScanAllocator {
-  using value_type = T;
-  ScanAllocator() = default;
-  template <typename U>
-  ScanAllocator(const ScanAllocator<U>&) {}
-  T* allocate(size_t n) {
-    return static_cast<T*>(TakeScanBlock(n * sizeof(T)));
-  }
-  void deallocate(T* block, size_t n) { GiveScanBlock(block, n * sizeof(T)); }
-  template <typename U>
-  void construct(U* place) {
-    ::new (static_cast<void*>(place)) U;
-  }
-  friend bool operator==(const ScanAllocator&, const ScanAllocator&) {
-    return true;
-  }
 };
 
 using PixelList = std::vector<PixelPosition, ScanAllocator<PixelPosition>>;

@@ -97,9 +97,12 @@ Handle CreateAutoResetEvent() {
   return event;
 }
 
-void SignalEvent(Handle event) { SignalOf(event) = true; }
+void SignalEvent(Handle event) {
+  if (event != 0) SignalOf(event) = true;
+}
 
 bool WaitForEvent(Handle event, uint32_t timeoutMs) {
+  if (event == 0) return false;  // as on the real desktops: nothing to wait for
   sim::detail::State& state = Current();
   const int64_t deadlineUs = state.nowUs + int64_t{timeoutMs} * 1000;
   while (!SignalOf(event)) {

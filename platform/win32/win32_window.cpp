@@ -102,7 +102,9 @@ void SetWindowTitle(Handle window, const std::string& title) {
 }
 
 bool RegisterNumpad0HotKey(Handle window, int32_t id) {
-  return RegisterHotKey(WindowOf(window), id, MOD_ALT | MOD_CONTROL,
+  // Window 0 would take the key for the thread, whose presses no one reads.
+  return window != 0 &&
+         RegisterHotKey(WindowOf(window), id, MOD_ALT | MOD_CONTROL,
                         VK_NUMPAD0) != FALSE;
 }
 

@@ -106,7 +106,7 @@ namespace desktop {
 
 bool RegisterNumpad0HotKey(Handle window, int32_t id) {
   Display* display = x11::Connection();
-  if (display == nullptr) return false;
+  if (display == nullptr || window == 0) return false;
   HotKey key{window, id, KeycodesOfNumpad0(display),
              ControlMask | AltMask(display)};
   if (key.keycodes.empty()) return false;

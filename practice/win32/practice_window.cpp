@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/windows_api.h"
 #include "practice/model.h"
 #include "practice/picture.h"
 #include "practice/picture_frame.h"
+#include "practice/practice_play.h"
 
 namespace {
 
@@ -20,13 +20,11 @@ constexpr const char* kClassName = "KarventoPractice";
 // with BitBlt; the next picture is rendered beside it, and only the part
 // that changed is copied in and repainted.
 struct Session {
-  PracticeModel model;
+  PracticePlay play;
   FrameBuffer shown;
   FrameBuffer drawing;
   win32::DibSurface surface;
   HWND window = nullptr;
-  std::vector<std::string> reports;  // status lines not yet written
-  bool changed = false;
 };
 
 Session* session = nullptr;  // the window procedure's way to the session
@@ -40,7 +38,7 @@ bool MakeSurface(Session& s, int32_t width, int32_t height) {
 
 // Renders the model and repaints what changed; the first call repaints all.
 void ShowModel(Session& s, bool everything) {
-  RenderPicture(s.model, TargetOf(s.drawing));
+  RenderPicture(s.play.model, TargetOf(s.drawing));
   const PixelBox box = everything
                            ? PixelBox{0, 0, s.drawing.width, s.drawing.height}
                            : ChangedBox(TargetOf(s.shown), TargetOf(s.drawing));
@@ -77,19 +75,16 @@ LRESULT CALLBACK PracticeWindowProc(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_LBUTTONDOWN:
       SetCapture(window);  // the release reaches us wherever it happens
-      s.changed |= PressAt(s.model, PointerX(lParam), PointerY(lParam));
+      PressLeftAt(s.play, PointerX(lParam), PointerY(lParam));
       return 0;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0)
-        s.changed |= MoveTo(s.model, PointerX(lParam), PointerY(lParam));
+        DragLeftTo(s.play, PointerX(lParam), PointerY(lParam));
       return 0;
-    case WM_LBUTTONUP: {
+    case WM_LBUTTONUP:
       ReleaseCapture();
-      const bool drop = s.model.drag.kind == DragKind::Piece;
-      s.changed |= ReleaseAt(s.model, PointerX(lParam), PointerY(lParam));
-      if (drop) s.reports.push_back(StatusText(s.model));
+      ReleaseLeftAt(s.play, PointerX(lParam), PointerY(lParam));
       return 0;
-    }
     case WM_PAINT:
       Paint(s);
       return 0;
@@ -117,15 +112,12 @@ HWND CreatePracticeWindow(int32_t width, int32_t height) {
                          GetModuleHandleA(nullptr), nullptr);
 }
 
-// The picture first, then the words: whoever reads a report finds the
-// screen already showing it.
 void ShowAndReport(Session& s, bool everything) {
-  if (s.changed || everything) ShowModel(s, everything);
-  s.changed = false;
-  if (!s.reports.empty()) SetWindowTextA(s.window, s.reports.back().c_str());
-  for (const std::string& line : s.reports) std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  s.reports.clear();
+  ShowThenReport(
+      s.play, everything, [&](bool all) { ShowModel(s, all); },
+      [&](const std::string* latest) {
+        if (latest != nullptr) SetWindowTextA(s.window, latest->c_str());
+      });
 }
 
 }  // namespace
@@ -135,7 +127,7 @@ int RunPracticeWindow(const Puzzle& puzzle) {
       StyledSettings(puzzle.style, GetSystemMetrics(SM_CXSCREEN),
                      GetSystemMetrics(SM_CYSCREEN));
   Session s;
-  s.model = MakePracticeModel(puzzle, settings);
+  s.play.model = MakePracticeModel(puzzle, settings);
   s.window = CreatePracticeWindow(settings.screenWidth, settings.screenHeight);
   if (s.window == nullptr ||
       !MakeSurface(s, settings.screenWidth, settings.screenHeight)) {
@@ -145,7 +137,7 @@ int RunPracticeWindow(const Puzzle& puzzle) {
   }
   session = &s;
   ShowWindow(s.window, SW_SHOWNOACTIVATE);
-  s.reports.push_back(StatusText(s.model));
+  QueueStatus(s.play);
   ShowAndReport(s, true);
 
   MSG message{};

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "practice/model.h"
+#include "practice/practice_play.h"
 #include "practice/x11/practice_screen.h"
 #include "practice/x11/practice_stacking.h"
 
@@ -73,33 +73,25 @@ Window CreatePracticeWindow(Display* display, int32_t width, int32_t height) {
 struct Session {
   Display* display;
   Window window;
-  PracticeModel model;
+  PracticePlay play;
   PracticeScreen screen;
-  std::vector<std::string> reports;  // status lines not yet written
-  bool changed = false;
   bool closed = false;
 };
 
 void Handle(Session& session, const XEvent& event) {
-  PracticeModel& model = session.model;
+  PracticePlay& play = session.play;
   switch (event.type) {
     case ButtonPress:
       if (event.xbutton.button == Button1)
-        session.changed |=
-            PressAt(model, event.xbutton.x_root, event.xbutton.y_root);
+        PressLeftAt(play, event.xbutton.x_root, event.xbutton.y_root);
       return;
     case MotionNotify:
-      session.changed |=
-          MoveTo(model, event.xmotion.x_root, event.xmotion.y_root);
+      DragLeftTo(play, event.xmotion.x_root, event.xmotion.y_root);
       return;
-    case ButtonRelease: {
-      if (event.xbutton.button != Button1) return;
-      const bool drop = model.drag.kind == DragKind::Piece;
-      session.changed |=
-          ReleaseAt(model, event.xbutton.x_root, event.xbutton.y_root);
-      if (drop) session.reports.push_back(StatusText(model));
+    case ButtonRelease:
+      if (event.xbutton.button == Button1)
+        ReleaseLeftAt(play, event.xbutton.x_root, event.xbutton.y_root);
       return;
-    }
     case Expose:
       ShowAgain(session.screen, {event.xexpose.x, event.xexpose.y,
                                  event.xexpose.width, event.xexpose.height});
@@ -112,19 +104,15 @@ void Handle(Session& session, const XEvent& event) {
   }
 }
 
-// The picture first, then the words: whoever reads a report finds the
-// screen already showing it.
 void ShowAndReport(Session& session, bool everything) {
-  if (session.changed || everything)
-    ShowModel(session.screen, session.model, everything);
-  session.changed = false;
-  if (!session.reports.empty())
-    SetTitle(session.display, session.window, session.reports.back());
-  XSync(session.display, False);
-  for (const std::string& line : session.reports)
-    std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-  session.reports.clear();
+  ShowThenReport(
+      session.play, everything,
+      [&](bool all) { ShowModel(session.screen, session.play.model, all); },
+      [&](const std::string* latest) {
+        if (latest != nullptr)
+          SetTitle(session.display, session.window, *latest);
+        XSync(session.display, False);
+      });
 }
 
 }  // namespace
@@ -139,18 +127,17 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
   Session session{display,
                   CreatePracticeWindow(display, settings.screenWidth,
                                        settings.screenHeight),
-                  MakePracticeModel(puzzle, settings),
-                  {},
+                  {MakePracticeModel(puzzle, settings), {}},
                   {}};
   if (!OpenPracticeScreen(session.screen, display, session.window,
                           settings.screenWidth, settings.screenHeight)) {
     std::fprintf(stderr, "karvento-practice: out of memory for the picture\n");
     return 1;
   }
-  SetTitle(display, session.window, StatusText(session.model));
+  SetTitle(display, session.window, StatusText(session.play.model));
   XMapWindow(display, session.window);
   StackBelowSolver(display, session.window);
-  session.reports.push_back(StatusText(session.model));
+  QueueStatus(session.play);
   ShowAndReport(session, true);
 
   while (!session.closed) {

@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/win32_desktop.h"
+#include "tests/case_names.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace {
@@ -114,9 +115,7 @@ TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenClipTest,
                          ::testing::ValuesIn(screencheck::kClipCases),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) {
-                           return screencheck::ClipCaseName(info.param);
-                         });
+                         NamedByPrintout{});
 
 // The back end keeps one capture surface between copies: a small copy
 // after a whole-screen one, and a whole-screen one after a small one, both

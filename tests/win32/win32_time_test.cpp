@@ -6,6 +6,7 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/windows_api.h"
+#include "tests/desktop_checks.h"
 
 namespace {
 
@@ -14,34 +15,27 @@ namespace {
 constexpr DWORD kPatienceMs = 3000;
 
 std::atomic<int> firstFired{0};
-std::atomic<int> secondFired{0};
 std::atomic<int64_t> firstFiredAt{0};
 std::atomic<DWORD> firstThread{0};
-std::atomic<int> order{0};
-std::atomic<int> firstOrder{0};
-std::atomic<int> secondOrder{0};
 desktop::Handle tickEvent = 0;
 
 void FirstTick() {
   firstFiredAt = desktop::ReadPerformanceCounter();
   firstThread = GetCurrentThreadId();
-  firstOrder = ++order;
   ++firstFired;
   desktop::SignalEvent(tickEvent);
 }
 
-void SecondTick() {
-  secondOrder = ++order;
-  ++secondFired;
+// WaitForEvent with a way out: true when the event came in time.
+bool TickCame() {
+  return WaitForSingleObject(reinterpret_cast<HANDLE>(tickEvent),
+                             kPatienceMs) == WAIT_OBJECT_0;
 }
-
-bool TickCame() { return desktop::WaitForEvent(tickEvent, kPatienceMs); }
 
 class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    firstFired = secondFired = 0;
-    order = firstOrder = secondOrder = 0;
+    firstFired = 0;
     firstThread = 0;
     if (tickEvent == 0) tickEvent = desktop::CreateAutoResetEvent();
     ASSERT_NE(tickEvent, 0u);
@@ -61,25 +55,16 @@ TEST_F(TimerTest, TwoMillisecondOneShotFiresOnceOnAnotherThread) {
   EXPECT_EQ(firstFired, 1);
 }
 
-TEST_F(TimerTest, StoppedBeforeItFiresNeverFires) {
-  const desktop::Handle timer = desktop::StartOneShotTimer(30, FirstTick);
-  ASSERT_NE(timer, 0u);
-  desktop::StopTimer(timer);
-  const desktop::Handle other = desktop::StartOneShotTimer(60, SecondTick);
-  ASSERT_NE(other, 0u);
-  EXPECT_NE(other, timer);
-  Sleep(200);
-  EXPECT_EQ(firstFired, 0);
-  EXPECT_EQ(secondFired, 1);  // stopping one timer leaves the others
+TEST(SharedTimerTest, StoppedTimerNeverFires) {
+  desktopcheck::CheckStoppedTimerNeverFires();
 }
 
-TEST_F(TimerTest, TimersFireInTheOrderOfTheirDelays) {
-  ASSERT_NE(desktop::StartOneShotTimer(40, SecondTick), 0u);
-  ASSERT_NE(desktop::StartOneShotTimer(3, FirstTick), 0u);
-  ASSERT_TRUE(TickCame());
-  Sleep(150);
-  EXPECT_EQ(firstOrder, 1);
-  EXPECT_EQ(secondOrder, 2);
+TEST(SharedTimerTest, StoppingAFiredTimerOrZeroChangesNothing) {
+  desktopcheck::CheckStoppingAFiredTimerOrZeroChangesNothing();
+}
+
+TEST(SharedTimerTest, TimersFireInTheOrderOfTheirDelays) {
+  desktopcheck::CheckTimersFireInTheOrderOfTheirDelays();
 }
 
 TEST_F(TimerTest, ManyShortWaitsInARowEachGetTheirTick) {

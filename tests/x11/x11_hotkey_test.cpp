@@ -7,6 +7,7 @@
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_desktop.h"
+#include "tests/case_names.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace {
@@ -94,6 +95,8 @@ struct PressCase {
   bool capsLock;
 };
 
+void PrintTo(const PressCase& c, std::ostream* out) { *out << c.name; }
+
 class HotKeyPressTest : public HotKeyTest,
                         public ::testing::WithParamInterface<PressCase> {};
 
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HotKeyPressTest,
                                            PressCase{"NumLock", true, false},
                                            PressCase{"CapsLock", false, true},
                                            PressCase{"BothLocks", true, true}),
-                         [](const auto& info) { return info.param.name; });
+                         NamedByPrintout{});
 
 TEST_F(HotKeyTest, OtherCombinationsDoNothing) {
   ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));

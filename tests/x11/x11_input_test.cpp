@@ -3,6 +3,7 @@
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_desktop.h"
+#include "tests/desktop_checks.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace {
@@ -18,15 +19,12 @@ class InputTest : public ::testing::Test {
 };
 
 TEST_F(InputTest, CursorGoesWhereItIsSet) {
-  const desktop::ScreenSize screen = desktop::GetScreenSize();
-  const desktop::Point points[] = {
-      {0, 0}, {123, 45}, {screen.width - 1, screen.height - 1}, {7, 300}};
-  for (const desktop::Point p : points) {
-    desktop::SetCursor(p.x, p.y);
-    const desktop::Point got = desktop::GetCursor();
-    EXPECT_EQ(got.x, p.x);
-    EXPECT_EQ(got.y, p.y);
-  }
+  desktopcheck::CheckCursorGoesWhereItIsSet();
+}
+
+// Here because the hot-key calls need the display open.
+TEST_F(InputTest, HandleZeroDoesNothing) {
+  desktopcheck::CheckHandleZeroDoesNothing();
 }
 
 TEST_F(InputTest, PressAndReleaseReachTheWindowUnderTheCursor) {

@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_pixels.h"
+#include "tests/case_names.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace {
@@ -77,9 +78,7 @@ TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenClipTest,
                          ::testing::ValuesIn(screencheck::kClipCases),
-                         [](const ::testing::TestParamInfo<ClipCase>& info) {
-                           return screencheck::ClipCaseName(info.param);
-                         });
+                         NamedByPrintout{});
 
 TEST(PixelConversionTest, ChannelsOfNarrowAndWideMasksSpanTheFullRange) {
   struct Case {

@@ -11,36 +11,26 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "tests/desktop_checks.h"
 
 namespace {
 
 std::atomic<int> firstFired{0};
-std::atomic<int> secondFired{0};
 std::atomic<int64_t> firstFiredAt{0};
-std::atomic<int> order{0};
-std::atomic<int> firstOrder{0};
-std::atomic<int> secondOrder{0};
 desktop::Handle timerEvent = 0;
 // Far longer than any tick takes, short enough that a lost one fails fast.
 constexpr uint32_t kPatienceMs = 3000;
 
 void FirstTick() {
   firstFiredAt = desktop::ReadPerformanceCounter();
-  firstOrder = ++order;
   ++firstFired;
   desktop::SignalEvent(timerEvent);
-}
-
-void SecondTick() {
-  secondOrder = ++order;
-  ++secondFired;
 }
 
 class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    firstFired = secondFired = 0;
-    order = firstOrder = secondOrder = 0;
+    firstFired = 0;
     if (timerEvent == 0) timerEvent = desktop::CreateAutoResetEvent();
   }
 };
@@ -61,23 +51,16 @@ TEST_F(TimerTest, TwoMillisecondOneShotFiresOnceAndNotEarly) {
   EXPECT_EQ(firstFired, 1);
 }
 
-TEST_F(TimerTest, StoppedBeforeItFiresNeverFires) {
-  const desktop::Handle timer = desktop::StartOneShotTimer(20, FirstTick);
-  desktop::StopTimer(timer);
-  const desktop::Handle other = desktop::StartOneShotTimer(40, SecondTick);
-  EXPECT_NE(other, timer);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(firstFired, 0);
-  EXPECT_EQ(secondFired, 1);  // stopping one timer leaves the others
+TEST(SharedTimerTest, StoppedTimerNeverFires) {
+  desktopcheck::CheckStoppedTimerNeverFires();
 }
 
-TEST_F(TimerTest, TimersFireInTheOrderOfTheirDelays) {
-  desktop::StartOneShotTimer(30, SecondTick);
-  desktop::StartOneShotTimer(3, FirstTick);
-  ASSERT_TRUE(desktop::WaitForEvent(timerEvent, kPatienceMs));
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
-  EXPECT_EQ(firstOrder, 1);
-  EXPECT_EQ(secondOrder, 2);
+TEST(SharedTimerTest, StoppingAFiredTimerOrZeroChangesNothing) {
+  desktopcheck::CheckStoppingAFiredTimerOrZeroChangesNothing();
+}
+
+TEST(SharedTimerTest, TimersFireInTheOrderOfTheirDelays) {
+  desktopcheck::CheckTimersFireInTheOrderOfTheirDelays();
 }
 
 TEST_F(TimerTest, ManyShortWaitsInARowEachGetTheirTick) {

@@ -1,0 +1,99 @@
+// What every desktop back end promises about the cursor, timers and handle
+// 0, checked through the seam alone: shared by the simulated, X11 and Win32
+// back-end tests. Waits go through SleepMilliseconds, which is virtual time
+// on the simulated desktop and real time on the others.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/desktop.h"
+
+namespace desktopcheck {
+
+// Timer callbacks run on another thread on the real desktops.
+inline std::atomic<int> firstFired{0};
+inline std::atomic<int> secondFired{0};
+inline std::atomic<int> fireOrder{0};
+inline std::atomic<int> firstOrder{0};
+inline std::atomic<int> secondOrder{0};
+
+inline void FirstTick() {
+  firstOrder = ++fireOrder;
+  ++firstFired;
+}
+
+inline void SecondTick() {
+  secondOrder = ++fireOrder;
+  ++secondFired;
+}
+
+inline void ForgetTicks() {
+  firstFired = secondFired = 0;
+  fireOrder = firstOrder = secondOrder = 0;
+}
+
+// Needs a screen of at least 124 x 301 pixels.
+inline void CheckCursorGoesWhereItIsSet() {
+  const desktop::ScreenSize screen = desktop::GetScreenSize();
+  const desktop::Point points[] = {
+      {0, 0}, {123, 45}, {screen.width - 1, screen.height - 1}, {7, 300}};
+  for (const desktop::Point p : points) {
+    desktop::SetCursor(p.x, p.y);
+    const desktop::Point got = desktop::GetCursor();
+    EXPECT_EQ(got.x, p.x);
+    EXPECT_EQ(got.y, p.y);
+  }
+}
+
+inline void CheckStoppedTimerNeverFires() {
+  ForgetTicks();
+  const desktop::Handle timer = desktop::StartOneShotTimer(30, FirstTick);
+  ASSERT_NE(timer, 0u);
+  desktop::StopTimer(timer);
+  const desktop::Handle other = desktop::StartOneShotTimer(60, SecondTick);
+  ASSERT_NE(other, 0u);
+  EXPECT_NE(other, timer);
+  desktop::SleepMilliseconds(200);
+  EXPECT_EQ(firstFired, 0);
+  EXPECT_EQ(secondFired, 1);  // stopping one timer leaves the others
+}
+
+// Stopping after the tick is what every paced wait does.
+inline void CheckStoppingAFiredTimerOrZeroChangesNothing() {
+  ForgetTicks();
+  const desktop::Handle fired = desktop::StartOneShotTimer(2, FirstTick);
+  ASSERT_NE(fired, 0u);
+  desktop::SleepMilliseconds(50);
+  ASSERT_EQ(firstFired, 1);
+  ASSERT_NE(desktop::StartOneShotTimer(60, SecondTick), 0u);
+  desktop::StopTimer(fired);
+  desktop::StopTimer(fired);
+  desktop::StopTimer(0);
+  desktop::SleepMilliseconds(150);
+  EXPECT_EQ(firstFired, 1);
+  EXPECT_EQ(secondFired, 1);
+}
+
+inline void CheckTimersFireInTheOrderOfTheirDelays() {
+  ForgetTicks();
+  ASSERT_NE(desktop::StartOneShotTimer(40, SecondTick), 0u);
+  ASSERT_NE(desktop::StartOneShotTimer(3, FirstTick), 0u);
+  desktop::SleepMilliseconds(150);
+  EXPECT_EQ(firstOrder, 1);
+  EXPECT_EQ(secondOrder, 2);
+}
+
+// Handle 0, as a failed creation leaves it, passes through every call.
+inline void CheckHandleZeroDoesNothing() {
+  desktop::SignalEvent(0);
+  EXPECT_FALSE(desktop::WaitForEvent(0, 1000));  // returns at once
+  desktop::SetWindowTitle(0, "nobody's");
+  desktop::SetWindowReport(0, "nobody's");
+  desktop::PlaceWindowOnTop(0, 10, 10, 100, 50);
+  EXPECT_FALSE(desktop::RegisterNumpad0HotKey(0, 7));
+  desktop::UnregisterHotKey(0, 7);
+}
+
+}  // namespace desktopcheck
