@@ -33,6 +33,15 @@ struct Rect {
   int32_t height;
 };
 
+// Written here rather than through SetPixel, whose coverage counting
+// would make painting the slowest part of a run.
+void Put(ScreenFrame& frame, int32_t x, int32_t y, PictureColour colour) {
+  uint8_t* pixel = PixelAt(frame, x, y);
+  pixel[0] = colour.blue;
+  pixel[1] = colour.green;
+  pixel[2] = colour.red;
+}
+
 class Painter {
  public:
   explicit Painter(ScreenFrame& frame) : frame_(frame) {}
@@ -43,7 +52,7 @@ class Painter {
     if (!Spend(int64_t{clip.width} * clip.height)) return;
     for (int32_t y = clip.y; y < clip.y + clip.height; ++y)
       for (int32_t x = clip.x; x < clip.x + clip.width; ++x)
-        SetPixel(frame_, x, y, colour.red, colour.green, colour.blue);
+        Put(frame_, x, y, colour);
   }
 
   // Each pixel one of the first `colours` palette entries, from a small
@@ -54,8 +63,7 @@ class Painter {
     for (int32_t y = clip.y; y < clip.y + clip.height; ++y)
       for (int32_t x = clip.x; x < clip.x + clip.width; ++x) {
         seed = seed * 1664525u + 1013904223u;
-        const PictureColour& c = kPalette[(seed >> 24) % colours];
-        SetPixel(frame_, x, y, c.red, c.green, c.blue);
+        Put(frame_, x, y, kPalette[(seed >> 24) % colours]);
       }
   }
 
@@ -67,8 +75,7 @@ class Painter {
     for (int32_t y = clip.y; y < clip.y + clip.height; ++y)
       for (int32_t x = clip.x; x < clip.x + clip.width; ++x) {
         const bool first = ((x - rect.x) / period + (y - rect.y) / period) % 2;
-        const PictureColour& c = first ? a : b;
-        SetPixel(frame_, x, y, c.red, c.green, c.blue);
+        Put(frame_, x, y, first ? a : b);
       }
   }
 
