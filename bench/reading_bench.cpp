@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
 #include "vision/piece_extraction.h"
+#include "vision/scroll_measurement.h"
 
 namespace {
 
@@ -87,6 +90,83 @@ BENCHMARK(BM_ScanLatticeWhite)
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond);
+
+// Per scrolling drag: the copy of the new slice (dragStep columns), the copy
+// of the whole strip from the screen, and the measurement of how far the
+// tray moved (the strip's column fingerprints, then the search for the
+// shift against the previous look's). A flat tray with few pieces is the
+// measurement's hard case: most shifts agree on most columns.
+struct StripBench {
+  int32_t width;
+  int32_t height;
+  ScreenFrame before;
+  ScreenFrame after;
+};
+
+StripBench ShowStrips(const benchmark::State& state) {
+  StripBench b{static_cast<int32_t>(state.range(0)),
+               static_cast<int32_t>(state.range(2)), {}, {}};
+  GeneratorSettings generator{.width = 16, .height = 10, .seed = 3};
+  generator.style.pitch = kPitch * b.width / 1920;
+  generator.style.tray =
+      state.range(1) != 0 ? TrayBackground::Flat : TrayBackground::Textured;
+  sim::Reset(b.width, b.height);
+  const Puzzle puzzle = GeneratePuzzle(generator);
+  const std::shared_ptr<PracticeModel> model = AttachPracticeToSim(
+      puzzle, StyledSettings(puzzle.style, b.width, b.height));
+  const int32_t stripHeight = model->layout.trayHeight;
+  SetFrameSize(b.before, b.width, stripHeight);
+  CopyFromScreen(b.before, 0, 0, b.width, stripHeight, 0, model->layout.trayTop);
+  model->scroll = std::min(MaxScroll(*model), 5 * generator.style.pitch - 3);
+  sim::MarkScreenChanged();
+  SetFrameSize(b.after, b.width, stripHeight);
+  CopyFromScreen(b.after, 0, 0, b.width, stripHeight, 0, model->layout.trayTop);
+  b.height = model->layout.trayTop;  // the strip's top row, for the copies
+  return b;
+}
+
+void BM_StripCopy(benchmark::State& state) {
+  StripBench b = ShowStrips(state);
+  for (auto _ : state) {
+    CopyFromScreen(b.after, 0, 0, b.width, b.after.height, 0, b.height);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_SliceCopy(benchmark::State& state) {
+  StripBench b = ShowStrips(state);
+  const int32_t step = 5 * (kPitch * b.width / 1920);
+  ScreenFrame slice;
+  SetFrameSize(slice, step, b.after.height);
+  for (auto _ : state) {
+    CopyFromScreen(slice, 0, 0, step, slice.height, b.width - step - 31,
+                   b.height);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_MeasureScroll(benchmark::State& state) {
+  const StripBench b = ShowStrips(state);
+  const int32_t step = 5 * (kPitch * b.width / 1920);
+  const std::vector<uint64_t> before = ColumnFingerprints(b.before);
+  ScrollMeasurement m{};
+  for (auto _ : state) {
+    m = MeasureScroll(before, ColumnFingerprints(b.after), step, step / 20);
+    benchmark::DoNotOptimize(m);
+  }
+  if (!m.consistent || m.shift != step - 3) state.SkipWithError("mismeasured");
+}
+
+#define STRIP_ARGS                                            \
+  ArgNames({"width", "flat", "height"})                       \
+      ->Args({1920, 0, 1080})                                 \
+      ->Args({1920, 1, 1080})                                 \
+      ->Args({3840, 0, 2160})                                 \
+      ->Args({3840, 1, 2160})                                 \
+      ->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_SliceCopy)->STRIP_ARGS;
+BENCHMARK(BM_StripCopy)->STRIP_ARGS;
+BENCHMARK(BM_MeasureScroll)->STRIP_ARGS;
 
 void Fill(ScreenFrame& frame, int32_t left, int32_t top, int32_t width,
           int32_t height, uint8_t red, uint8_t green, uint8_t blue) {

@@ -17,7 +17,10 @@ constexpr int kBadInput = 2;
 int Usage() {
   std::fprintf(stderr,
                "usage: karvento-practice PUZZLEFILE\n"
-               "       karvento-practice --generate WIDTH HEIGHT SEED\n");
+               "       karvento-practice --generate WIDTH HEIGHT SEED "
+               "[STYLE...]\n"
+               "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
+               "tray textured|flat, board high|low\n");
   return kBadInput;
 }
 
@@ -28,8 +31,26 @@ bool ParseNumber(std::string_view text, Number& value) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
-int Generate(const char* width, const char* height, const char* seed) {
+// The style words after the seed, read as a puzzle file's style line.
+bool ParseStyleWords(int count, char** words, PuzzleStyle& style) {
+  std::string text = "style";
+  for (int i = 0; i < count; ++i) text += std::string(" ") + words[i];
+  text += "\nboard\n.\n";
+  Puzzle styled;
+  PuzzleError error;
+  if (!ParsePuzzle(text, styled, error)) {
+    std::fprintf(stderr, "karvento-practice: %s\n", error.message.c_str());
+    return false;
+  }
+  style = styled.style;
+  return true;
+}
+
+int Generate(const char* width, const char* height, const char* seed,
+             int styleCount, char** styleWords) {
   GeneratorSettings settings;
+  if (!ParseStyleWords(styleCount, styleWords, settings.style))
+    return kBadInput;
   if (!ParseNumber(width, settings.width) || settings.width < 1 ||
       settings.width > kMaxShapeCols) {
     std::fprintf(stderr, "karvento-practice: WIDTH must be 1 to %d, not '%s'\n",
@@ -68,8 +89,8 @@ int ReadAndShow(const char* path, ShowPuzzle show) {
 }  // namespace
 
 int RunPracticeCommand(int argc, char** argv, ShowPuzzle show) {
-  if (argc == 5 && std::string_view(argv[1]) == "--generate")
-    return Generate(argv[2], argv[3], argv[4]);
+  if (argc >= 5 && std::string_view(argv[1]) == "--generate")
+    return Generate(argv[2], argv[3], argv[4], argc - 5, argv + 5);
   if (argc == 2 && argv[1][0] != '-') return ReadAndShow(argv[1], show);
   return Usage();
 }

@@ -315,6 +315,7 @@ Puzzle GeneratePuzzle(const GeneratorSettings& settings) {
 
   Puzzle puzzle;
   puzzle.board = BoardRows(grid);
+  puzzle.style = settings.style;
   ShuffleInPlace(pieces, random);
   const std::vector<Rgb> colours = DistinctColours(pieces.size(), random());
   for (size_t i = 0; i < pieces.size(); ++i) {

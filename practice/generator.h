@@ -15,6 +15,7 @@ struct GeneratorSettings {
   double blockedFraction = 0.0;
   int spareCells = 0;   // free cells left uncovered by the pieces
   bool colours = true;  // give every piece its own distinct colour
+  PuzzleStyle style = {};  // written into the puzzle as it is
 };
 
 // The same settings give the same puzzle on every run and platform. Width is

@@ -13,10 +13,8 @@ constexpr int32_t kClearLeft = 360;
 constexpr int32_t kBoardMinTop = 40;
 constexpr int32_t kTrayMinTop = 370;
 constexpr int32_t kBandHeight = 30;
-// The tray reader's last slice may scroll less than its five-pitch step; a
-// wider background margin keeps that slice free of pieces.
-constexpr int32_t kRightMarginPitches = 5;
-constexpr int32_t kRightMarginExtra = 40;
+// With the board placed low, the white band ends this far above the bottom.
+constexpr int32_t kLowBottomMargin = 2;
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   int32_t q = a / b;
@@ -31,6 +29,7 @@ int Width(const std::vector<std::string>& rows) {
 PracticeSettings Sane(PracticeSettings settings) {
   settings.pitch = std::max(settings.pitch, 3);
   settings.cell = std::clamp(settings.cell, 1, settings.pitch - 1);
+  if (settings.trayMargin < 0) settings.trayMargin = settings.pitch / 2;
   return settings;
 }
 
@@ -45,8 +44,6 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   // row of cells would begin, so the reader's strip row lies inside it.
   const int32_t gap = std::min(p - s.cell, 4);
   const int32_t boardHeight = rows > 0 ? (rows - 1) * p + s.cell + gap : 0;
-  layout.boardTop = std::max(kBoardMinTop, kTrayMinTop - boardHeight);
-  layout.trayTop = layout.boardTop + boardHeight;
   int maxPieceRows = 1;
   for (const PuzzlePiece& piece : puzzle.pieces) {
     maxPieceRows = std::max(maxPieceRows, static_cast<int>(piece.rows.size()));
@@ -54,9 +51,17 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t topMargin = p;
   const int32_t bottomMargin = (p + 1) / 2;
   layout.trayHeight = topMargin + maxPieceRows * p + bottomMargin;
+  layout.boardTop = std::max(kBoardMinTop, kTrayMinTop - boardHeight);
+  if (s.board == BoardPlacement::Low) {
+    // As low as the strip and its band allow, never above the usual place.
+    const int32_t lowTop = s.screenHeight - kLowBottomMargin - kBandHeight -
+                           layout.trayHeight - boardHeight;
+    layout.boardTop = std::max(layout.boardTop, lowTop);
+  }
+  layout.trayTop = layout.boardTop + boardHeight;
   layout.pieceTop = layout.trayTop + topMargin;
   layout.firstPieceX = p;
-  layout.rightMargin = kRightMarginPitches * p + kRightMarginExtra;
+  layout.rightMargin = s.trayMargin;
   layout.bandTop = layout.trayTop + layout.trayHeight;
   layout.bandHeight = kBandHeight;
   return layout;
@@ -157,6 +162,23 @@ void Drop(PracticeModel& model, int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
+                                int32_t screenHeight) {
+  PracticeSettings settings;
+  settings.screenWidth = screenWidth;
+  settings.screenHeight = screenHeight;
+  if (style.pitch > 0) {
+    settings.pitch = style.pitch;
+    // Gaps of a tenth of the pitch, as the default 36 of 40; at least 2.
+    settings.cell = style.pitch - std::max(2, style.pitch / 10);
+  }
+  settings.trayMargin = style.trayMargin;
+  settings.pieces = style.pieces;
+  settings.tray = style.tray;
+  settings.board = style.board;
+  return settings;
+}
 
 std::vector<PieceCell> CellsOf(const PuzzlePiece& piece) {
   std::vector<PieceCell> cells;

@@ -10,10 +10,13 @@
 //     trayHeight - 1, just below the board's last cell row and wholly below
 //     y = 365. Its content is wider than the screen when the pieces need it;
 //     content column c shows at screen column c - scroll. Pieces lie left to
-//     right as solid blocks of pitch-sized cells, top rows aligned at
-//     pieceTop, one pitch apart, the first one pitch from the content's left
-//     end; a top margin of one pitch holds no piece;
-//   - a pure white band of bandHeight rows right below the strip.
+//     right as solid blocks of pitch-sized cells (or as separate cells like
+//     the board's), top rows aligned at pieceTop, one pitch apart, the first
+//     one pitch from the content's left end; a top margin of one pitch holds
+//     no piece; the content ends trayMargin pixels after the last piece, as a
+//     real tray does, so its last scroll is short;
+//   - a pure white band of bandHeight rows right below the strip; with the
+//     board placed low, the band ends at the screen's bottom.
 //
 // Mouse: pressing the tray background and dragging scrolls the tray with
 // the pointer (clamped at both ends); pressing a tray piece picks it up and
@@ -34,7 +37,16 @@ struct PracticeSettings {
   int32_t screenHeight = 1080;
   int32_t pitch = 40;  // board and tray cell pitch; at least 3
   int32_t cell = 36;   // side of a white board cell; below the pitch
+  int32_t trayMargin = -1;  // tray pixels after the last piece; -1: half a pitch
+  PieceDrawing pieces = PieceDrawing::Blocks;
+  TrayBackground tray = TrayBackground::Textured;
+  BoardPlacement board = BoardPlacement::High;
 };
+
+// The settings that draw the puzzle in its own style on a screen of the
+// given size; what the style leaves open keeps its default.
+PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
+                                int32_t screenHeight);
 
 struct PracticeLayout {
   int32_t boardLeft = 0;  // screen x of board column 0's cells

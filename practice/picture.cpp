@@ -55,14 +55,17 @@ void DrawBoard(const PracticeModel& model, const desktop::PixelTarget& target) {
   }
 }
 
-// A piece as one solid block of pitch-sized cells, top-left at (left, top).
-void DrawPieceBlock(const PracticeModel& model,
-                    const desktop::PixelTarget& target, int piece, int32_t left,
-                    int32_t top, int32_t clipTop, int32_t clipEnd) {
+// A piece as one solid block of pitch-sized cells, or as separate cells
+// like the board's, top-left at (left, top).
+void DrawPiece(const PracticeModel& model, const desktop::PixelTarget& target,
+               int piece, int32_t left, int32_t top, int32_t clipTop,
+               int32_t clipEnd) {
   const int32_t p = model.settings.pitch;
+  const int32_t side =
+      model.settings.pieces == PieceDrawing::Cells ? model.settings.cell : p;
   for (const PieceCell& c :
        CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
-    FillRect(target, left + c.col * p, top + c.row * p, p, p,
+    FillRect(target, left + c.col * p, top + c.row * p, side, side,
              model.colours[static_cast<size_t>(piece)], clipTop, clipEnd);
   }
 }
@@ -71,9 +74,13 @@ void DrawTray(const PracticeModel& model, const desktop::PixelTarget& target) {
   const PracticeLayout& l = model.layout;
   const int32_t top = std::max(l.trayTop, 0);
   const int32_t end = std::min(l.trayTop + l.trayHeight, target.height);
-  for (int32_t y = top; y < end; ++y) {
-    for (int32_t x = 0; x < target.width; ++x) {
-      Put(target, x, y, TrayBackgroundAt(x + model.scroll, y - l.trayTop));
+  if (model.settings.tray == TrayBackground::Flat) {
+    FillRect(target, 0, top, target.width, end - top, kFlatTrayColour);
+  } else {
+    for (int32_t y = top; y < end; ++y) {
+      for (int32_t x = 0; x < target.width; ++x) {
+        Put(target, x, y, TrayBackgroundAt(x + model.scroll, y - l.trayTop));
+      }
     }
   }
   for (size_t slot = 0; slot < model.tray.size(); ++slot) {
@@ -81,7 +88,7 @@ void DrawTray(const PracticeModel& model, const desktop::PixelTarget& target) {
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
-    DrawPieceBlock(model, target, piece, TrayPieceX(model, slot) - model.scroll,
+    DrawPiece(model, target, piece, TrayPieceX(model, slot) - model.scroll,
                    l.pieceTop, l.trayTop, l.trayTop + l.trayHeight);
   }
 }
@@ -114,7 +121,7 @@ void RenderPicture(const PracticeModel& model,
   FillRect(screen, 0, l.bandTop, width, l.bandHeight, kWhite);
   const PracticeDrag& drag = model.drag;
   if (drag.kind == DragKind::Piece) {
-    DrawPieceBlock(model, screen, drag.piece, drag.pointerX - drag.offsetX,
+    DrawPiece(model, screen, drag.piece, drag.pointerX - drag.offsetX,
                    drag.pointerY - drag.offsetY, 0, INT32_MAX);
   }
 }

@@ -1,6 +1,7 @@
 // Draws the practice puzzle's screen: app background, the board's pure white
-// cells, the textured tray strip with its pieces, the white band below it,
-// placed pieces on the board and the held piece at the pointer.
+// cells, the tray strip (textured or flat) with its pieces (solid blocks or
+// separate cells), the white band below it, placed pieces on the board and
+// the held piece at the pointer.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ void RenderPicture(const PracticeModel& model,
 
 // The tray background at tray content column x and strip row y (0 = the
 // strip's first row): light (every channel 214 to 250, never pure white), in
-// blocks of 4 x 4 pixels of hashed shades, so that any scroll changes what
-// a probe square shows.
+// blocks of 4 x 4 pixels of hashed shades, as some real trays are patterned.
 Rgb TrayBackgroundAt(int32_t contentX, int32_t stripY);
+// The flat tray's one colour: light, not white.
+constexpr Rgb kFlatTrayColour{232, 235, 239};

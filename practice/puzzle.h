@@ -23,9 +23,24 @@ struct PuzzlePiece {
   friend bool operator==(const PuzzlePiece&, const PuzzlePiece&) = default;
 };
 
+// How the practice puzzle draws a puzzle, as real puzzles differ.
+enum class PieceDrawing { Blocks, Cells };  // solid, or cells with gaps
+enum class TrayBackground { Textured, Flat };
+enum class BoardPlacement { High, Low };  // Low: the tray near the bottom
+
+struct PuzzleStyle {
+  int pitch = 0;        // cell pitch in pixels; 0: the front end's default
+  int trayMargin = -1;  // tray pixels after the last piece; -1: the default
+  PieceDrawing pieces = PieceDrawing::Blocks;
+  TrayBackground tray = TrayBackground::Textured;
+  BoardPlacement board = BoardPlacement::High;
+  friend bool operator==(const PuzzleStyle&, const PuzzleStyle&) = default;
+};
+
 struct Puzzle {
   std::vector<std::string> board;   // '.' a board cell, '#' no cell there
   std::vector<PuzzlePiece> pieces;  // tray order
+  PuzzleStyle style;
   friend bool operator==(const Puzzle&, const Puzzle&) = default;
 };
 

@@ -28,14 +28,20 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-bool ParseChannel(const std::string& word, uint8_t& channel) {
-  if (word.empty() || word.size() > 3) return false;
-  int value = 0;
+bool ParseWholeNumber(const std::string& word, int low, int high,
+                      int& value) {
+  if (word.empty() || word.size() > 4) return false;
+  value = 0;
   for (char c : word) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  if (value > 255) return false;
+  return value >= low && value <= high;
+}
+
+bool ParseChannel(const std::string& word, uint8_t& channel) {
+  int value = 0;
+  if (!ParseWholeNumber(word, 0, 255, value)) return false;
   channel = static_cast<uint8_t>(value);
   return true;
 }
@@ -81,6 +87,7 @@ struct Reader {
   PuzzlePiece piece;
   std::vector<int> colourLines;  // header line of each coloured piece so far
   std::vector<Rgb> colours;
+  int styleLine = 0;
 };
 
 bool Fail(PuzzleError& error, int line, std::string message) {
@@ -174,6 +181,53 @@ bool StartPiece(Reader& reader, const std::vector<std::string>& words, int line,
   return true;
 }
 
+template <typename Choice>
+bool ParseChoice(const std::string& word, const char* first, const char* second,
+                 Choice& value) {
+  if (word != first && word != second) return false;
+  value = static_cast<Choice>(word == first ? 0 : 1);
+  return true;
+}
+
+bool ParseStyleSetting(const std::string& name, const std::string& value,
+                       PuzzleStyle& style) {
+  if (name == "pitch") return ParseWholeNumber(value, 10, 80, style.pitch);
+  if (name == "margin")
+    return ParseWholeNumber(value, 0, 2000, style.trayMargin);
+  if (name == "pieces")
+    return ParseChoice(value, "blocks", "cells", style.pieces);
+  if (name == "tray") return ParseChoice(value, "textured", "flat", style.tray);
+  if (name == "board") return ParseChoice(value, "high", "low", style.board);
+  return false;
+}
+
+bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
+               PuzzleError& error) {
+  if (reader.styleLine != 0) {
+    return Fail(error, line,
+                "a second style line (the first is on line " +
+                    std::to_string(reader.styleLine) + ")");
+  }
+  reader.styleLine = line;
+  if (words.size() % 2 != 1) {
+    return Fail(error, line, "style settings come as pairs: NAME VALUE");
+  }
+  std::vector<std::string> seen;
+  for (size_t i = 1; i < words.size(); i += 2) {
+    if (std::find(seen.begin(), seen.end(), words[i]) != seen.end()) {
+      return Fail(error, line, "style setting '" + words[i] + "' given twice");
+    }
+    seen.push_back(words[i]);
+    if (!ParseStyleSetting(words[i], words[i + 1], reader.puzzle.style)) {
+      return Fail(error, line,
+                  "unknown style setting '" + words[i] + " " + words[i + 1] +
+                      "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
+                      "tray textured|flat, board high|low)");
+    }
+  }
+  return true;
+}
+
 bool AddRow(Reader& reader, const std::string& row, int line,
             PuzzleError& error) {
   if (reader.section == Section::None) {
@@ -211,6 +265,10 @@ bool ReadLine(Reader& reader, const std::string& text, int line,
               PuzzleError& error) {
   if (text.empty() || text.front() == ';') return true;
   const std::vector<std::string> words = Words(text);
+  if (words.front() == "style") {
+    if (!FinishSection(reader, error)) return false;
+    return ReadStyle(reader, words, line, error);
+  }
   if (words.front() == "board" || words.front() == "piece") {
     if (!FinishSection(reader, error)) return false;
     return words.front() == "board" ? StartBoard(reader, words, line, error)
@@ -248,8 +306,23 @@ bool ReadPuzzleFile(const std::string& path, Puzzle& puzzle,
   return ParsePuzzle(text.str(), puzzle, error);
 }
 
+namespace {
+
+std::string StyleLine(const PuzzleStyle& style) {
+  std::ostringstream line;
+  if (style.pitch > 0) line << " pitch " << style.pitch;
+  if (style.trayMargin >= 0) line << " margin " << style.trayMargin;
+  if (style.pieces == PieceDrawing::Cells) line << " pieces cells";
+  if (style.tray == TrayBackground::Flat) line << " tray flat";
+  if (style.board == BoardPlacement::Low) line << " board low";
+  return line.str().empty() ? "" : "style" + line.str() + "\n";
+}
+
+}  // namespace
+
 std::string FormatPuzzle(const Puzzle& puzzle) {
   std::ostringstream text;
+  text << StyleLine(puzzle.style);
   text << "board\n";
   for (const std::string& row : puzzle.board) text << row << '\n';
   for (const PuzzlePiece& piece : puzzle.pieces) {

@@ -3,6 +3,10 @@
 //   ; comment          blank lines are ignored
 //   board              then rows of '.' (a cell) and '#' (no cell)
 //   piece [R G B]      then rows of 'X' (a cell) and '.' (none)
+//   style NAME VALUE…  how the practice puzzle draws it, once, anywhere:
+//                      pitch 10..80, margin 0..2000 (tray pixels after the
+//                      last piece), pieces blocks|cells, tray textured|flat,
+//                      board high|low
 #pragma once
 
 #include <string>
@@ -18,7 +22,8 @@ struct PuzzleError {
 // True and the puzzle on success; false and the error (naming the line)
 // otherwise: ragged rows, unknown characters, a piece with no cell, a board
 // or piece over 32 columns or 255 rows, a malformed, light, black or
-// repeated piece colour, a second board, no board, rows before any section.
+// repeated piece colour, a second board, no board, rows before any section,
+// an unknown or repeated style setting or a second style line.
 bool ParsePuzzle(const std::string& text, Puzzle& puzzle, PuzzleError& error);
 bool ReadPuzzleFile(const std::string& path, Puzzle& puzzle,
                     PuzzleError& error);

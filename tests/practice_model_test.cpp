@@ -56,8 +56,21 @@ TEST(PracticeModel, StartsWithEveryPieceInTheTray) {
   EXPECT_EQ(MaxScroll(model), 0);
 }
 
+TEST(PracticeModel, ByDefaultTheTrayEndsLessThanAPitchAfterItsLastPiece) {
+  const PracticeModel model = MakePracticeModel(WidePuzzle(), {});
+  // 40 pieces of 3 columns one pitch apart after a pitch of margin, then
+  // half a pitch: 40 + 40 * 160 - 40 + 20.
+  EXPECT_EQ(TrayContentWidth(model), 6420);
+}
+
+PracticeSettings WithTrayMargin(int32_t margin) {
+  PracticeSettings settings;
+  settings.trayMargin = margin;
+  return settings;
+}
+
 TEST(PracticeModel, TrayScrollsExactlyWithThePointerAndClamps) {
-  PracticeModel model = MakePracticeModel(WidePuzzle(), {});
+  PracticeModel model = MakePracticeModel(WidePuzzle(), WithTrayMargin(240));
   // 40 pieces of 3 columns plus gaps, margins: content 40 + 40 * 160 - 40 +
   // 240 = 6640 wide.
   ASSERT_EQ(TrayContentWidth(model), 6640);
@@ -200,7 +213,7 @@ TEST(PracticeModel, PlacingEveryPieceSolvesThePuzzle) {
 }
 
 TEST(PracticeModel, ScrollIsClampedWhenTheTrayShrinks) {
-  PracticeModel model = MakePracticeModel(WidePuzzle(), {});
+  PracticeModel model = MakePracticeModel(WidePuzzle(), WithTrayMargin(240));
   const int32_t y = model.layout.trayTop + 2;
   Drag(model, {1900, y}, {-5000, y});
   ASSERT_EQ(model.scroll, MaxScroll(model));

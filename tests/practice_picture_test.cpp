@@ -63,7 +63,49 @@ std::vector<Case> Cases() {
           {"wide", WidePuzzle(), {}},
           {"one row", OneRowPuzzle(), {}},
           {"32 x 20 at 24/21", LargePuzzle(), {1920, 1080, 24, 21}},
-          {"small screen", HolesPuzzle(), {1280, 720, 40, 36}}};
+          {"small screen", HolesPuzzle(), {1280, 720, 40, 36}},
+          {"cells on flat at 18", WidePuzzle(),
+           StyledSettings({.pitch = 18,
+                           .pieces = PieceDrawing::Cells,
+                           .tray = TrayBackground::Flat},
+                          1920, 1080)},
+          {"low board, cells at 60", HolesPuzzle(),
+           StyledSettings({.pitch = 60,
+                           .pieces = PieceDrawing::Cells,
+                           .board = BoardPlacement::Low},
+                          1920, 1080)}};
+}
+
+TEST(PracticePicture, CellDrawnPiecesShowGapsOnTheirTrayBackground) {
+  const PracticeModel model = MakePracticeModel(
+      OneRowPuzzle(),
+      StyledSettings({.pitch = 30,
+                      .pieces = PieceDrawing::Cells,
+                      .tray = TrayBackground::Flat},
+                     1920, 1080));
+  const ScreenFrame frame = Render(model);
+  const PracticeLayout& l = model.layout;
+  const int32_t x = TrayPieceX(model, 0);
+  const int32_t cell = model.settings.cell;  // 27 of 30
+  ASSERT_EQ(cell, 27);
+  const int32_t y = l.pieceTop + cell / 2;
+  // Cell, gap, cell along the piece's row; the gap and the margin above are
+  // the flat tray colour.
+  EXPECT_EQ(At(frame, x, y), model.colours[0]);
+  EXPECT_EQ(At(frame, x + cell - 1, y), model.colours[0]);
+  EXPECT_EQ(At(frame, x + cell, y), kFlatTrayColour);
+  EXPECT_EQ(At(frame, x + 29, y), kFlatTrayColour);
+  EXPECT_EQ(At(frame, x + 30, y), model.colours[0]);
+  EXPECT_EQ(At(frame, x, l.trayTop), kFlatTrayColour);
+  EXPECT_EQ(At(frame, 1919, l.bandTop - 1), kFlatTrayColour);
+}
+
+TEST(PracticePicture, ALowBoardPutsTheBandJustAboveTheScreensBottom) {
+  const PracticeModel model = MakePracticeModel(
+      HolesPuzzle(), StyledSettings({.board = BoardPlacement::Low}, 1920, 1080));
+  const PracticeLayout& l = model.layout;
+  EXPECT_EQ(l.bandTop + l.bandHeight, 1080 - 2);
+  EXPECT_GT(l.boardTop, MakePracticeModel(HolesPuzzle(), {}).layout.boardTop);
 }
 
 // What the reader's board pass sees: the capture with a black outer ring.
@@ -149,7 +191,7 @@ TEST(PracticePicture, ReaderStripRowIsTrayBackgroundEverywhere) {
     PracticeModel model = MakePracticeModel(c.puzzle, c.settings);
     const int32_t row = ReaderTrayTopRow(model);
     EXPECT_GE(row, model.layout.trayTop) << c.name;
-    EXPECT_LE(row - model.layout.trayTop, 10) << c.name;
+    EXPECT_LT(row, model.layout.pieceTop) << c.name;
     EXPECT_GE(model.layout.pieceTop - model.layout.trayTop,
               model.settings.pitch / 2)
         << c.name;
@@ -206,7 +248,7 @@ bool ProbesDiffer(const ScreenFrame& a, const ScreenFrame& b, int32_t top,
   return false;
 }
 
-TEST(PracticePicture, AnyScrollChangesTheProbeSquare) {
+TEST(PracticePicture, ATexturedTrayChangesUnderAnyScroll) {
   for (const PracticeSettings& settings :
        {PracticeSettings{}, PracticeSettings{1920, 1080, 24, 21}}) {
     PracticeModel model = MakePracticeModel(WidePuzzle(), settings);
@@ -273,19 +315,31 @@ TEST(PracticePicture, TrayPiecesAreSolidBlocksOfTheirColour) {
   EXPECT_TRUE(Light(At(frame, 80, l.pieceTop + 40)));  // "X." has no cell
 }
 
-TEST(PracticePicture, TheTrayEndsInAWideMarginOfBackground) {
+TEST(PracticePicture, TheTrayEndsShortlyAfterItsLastPiece) {
   for (const Case& c : Cases()) {
     PracticeModel model = MakePracticeModel(c.puzzle, c.settings);
+    if (MaxScroll(model) == 0) continue;  // the tray fits the screen
     model.scroll = MaxScroll(model);
     const ScreenFrame frame = Render(model);
-    const int32_t p = model.settings.pitch;
+    const int32_t margin = model.layout.rightMargin;
     const PracticeLayout& l = model.layout;
+    ASSERT_LT(margin, model.settings.pitch) << c.name;
+    // The margin is background, and the last piece's right edge meets it
+    // (its last cell's edge, when cells are drawn apart).
+    const int32_t edge =
+        frame.width - margin - 1 -
+        (model.settings.pieces == PieceDrawing::Cells
+             ? model.settings.pitch - model.settings.cell
+             : 0);
+    bool pieceAtTheEdge = false;
     for (int32_t y = l.trayTop; y < l.bandTop; ++y) {
-      for (int32_t x = frame.width - 5 * p - 40; x < frame.width; ++x) {
+      for (int32_t x = frame.width - margin; x < frame.width; ++x) {
         ASSERT_TRUE(Light(At(frame, x, y)))
             << c.name << " at " << x << "," << y;
       }
+      pieceAtTheEdge |= !Light(At(frame, edge, y));
     }
+    EXPECT_TRUE(pieceAtTheEdge) << c.name;
   }
 }
 

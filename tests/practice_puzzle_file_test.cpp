@@ -59,6 +59,32 @@ TEST(PuzzleFile, RoundTripOfGeneratedPuzzles) {
   }
 }
 
+TEST(PuzzleFile, StyleLineIsReadAnywhereAndWrittenFirst) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle(
+      "board\n..\npiece\nXX\nstyle pitch 18 margin 0 pieces cells tray flat "
+      "board low\npiece\nX\n",
+      puzzle, error))
+      << error.message;
+  const PuzzleStyle expected{.pitch = 18,
+                             .trayMargin = 0,
+                             .pieces = PieceDrawing::Cells,
+                             .tray = TrayBackground::Flat,
+                             .board = BoardPlacement::Low};
+  EXPECT_EQ(puzzle.style, expected);
+  EXPECT_EQ(puzzle.pieces.size(), 2u);  // the style line ended the piece
+  const std::string text = FormatPuzzle(puzzle);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "style pitch 18 margin 0 pieces cells tray flat board low");
+  Puzzle again;
+  ASSERT_TRUE(ParsePuzzle(text, again, error)) << error.message;
+  EXPECT_EQ(again, puzzle);
+  // The default style writes no line at all.
+  puzzle.style = {};
+  EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
+}
+
 TEST(PuzzleFile, WritesAndReadsFiles) {
   const std::string path =
       ::testing::TempDir() + "/practice_puzzle_file_test.txt";
@@ -133,6 +159,16 @@ TEST(PuzzleFile, BadInputsNameTheirLine) {
       {"light colour", "board\n..\npiece 211 220 255\nX\n", 3, "light"},
       {"black colour", "board\n..\npiece 0 0 0\nX\n", 3, "black"},
       {"text after board", "board 3\n..\n", 1, "after 'board'"},
+      {"style without value", "style pitch\nboard\n..\n", 1, "pairs"},
+      {"style pitch too small", "style pitch 9\nboard\n..\n", 1, "pitch 9"},
+      {"style pitch too large", "board\n..\nstyle pitch 81\n", 3, "81"},
+      {"style unknown name", "style colour red\nboard\n..\n", 1, "colour"},
+      {"style unknown drawing", "style pieces dots\nboard\n..\n", 1,
+       "dots"},
+      {"style setting twice", "style tray flat tray flat\nboard\n..\n", 1,
+       "twice"},
+      {"second style line", "style tray flat\nboard\n..\nstyle board low\n",
+       4, "line 1"},
   };
   for (const BadInput& bad : cases) {
     Puzzle puzzle;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -98,8 +100,10 @@ struct ReadCase {
   // A generated puzzle, or a shipped file when `file` is set.
   GeneratorSettings generator;
   const char* file;
-  int32_t minScreens;  // the tray needs at least this many screen widths
+  int32_t minScreens;  // the tray reaches into this many screen widths
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 Puzzle PuzzleOf(const ReadCase& c) {
   if (c.file == nullptr) return GeneratePuzzle(c.generator);
@@ -121,7 +125,7 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
   settings.cell = c.cell;
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(c.screenWidth, c.screenHeight, puzzle, settings);
-  ASSERT_GE(TrayContentWidth(*model), c.minScreens * c.screenWidth);
+  ASSERT_GT(TrayContentWidth(*model), (c.minScreens - 1) * c.screenWidth);
   const int32_t firstPieceX = TrayPieceX(*model, 0);  // scroll is 0
 
   ASSERT_EQ(ReadTray(), ReadOutcome::Read);
@@ -191,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
-  // A small screen keeps the 64 screens of dragging short.
+TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
   const Puzzle puzzle =
       GeneratePuzzle(GeneratorSettings{.width = 4, .height = 3, .seed = 11});
   PracticeSettings settings;
@@ -201,7 +204,7 @@ TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(480, 560, puzzle, settings);
   auto releases = std::make_shared<int32_t>(0);
-  const int32_t patchTop = model->layout.trayTop + 20;  // inside the probe
+  const int32_t patchTop = model->layout.trayTop + 20;  // inside the strip
   AttachWithOverlay(
       model,
       [releases, patchTop](const desktop::PixelTarget& target) {
@@ -212,7 +215,8 @@ TEST(ReadingEndToEndFailureTest, ATrayThatNeverSettlesIsScrolledBack) {
 
   EXPECT_EQ(ReadTray(), ReadOutcome::TrayDoesNotSettle);
 
-  EXPECT_GT(trayFrame.width, kMaxTrayScreens * 480);
+  // No drag explains the changed picture: nothing of it is stitched.
+  EXPECT_TRUE(trayScrollSteps.empty());
   EXPECT_EQ(model->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));

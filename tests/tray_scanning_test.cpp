@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,9 +54,12 @@ Colour ContentAt(int32_t column, int32_t y) {
 
 // A puzzle of our own: a board of 2 x 3 white cells, a strip below it whose
 // content scrolls with the pointer while the left button is held (clamped at
-// both ends), and a white band below the strip. When `animate` is set, a
-// patch inside the probe square changes colour at every release, so the
-// tray never looks settled.
+// both ends), and a white band below the strip. A patch `animateWidth`
+// pixels wide near the strip's left end changes colour at every release, so
+// the tray never looks the same twice. `follow` is the tray's move for each
+// pixel of pointer move, in percent (100: exactly with the pointer); with
+// `easeLooks` the tray is shown halfway to its place at each look after a
+// release, as trays that ease into place do.
 struct ScrollingTray {
   int32_t width = 1920;
   int32_t height = 1080;
@@ -66,15 +71,24 @@ struct ScrollingTray {
   int32_t stripBottom = 330;  // first row of the white band
   int32_t contentWidth = 1920;
   bool whiteBand = true;
-  bool animate = false;
+  int32_t animateWidth = 0;
+  int32_t follow = 100;
+  bool easeLooks = false;
 
   int32_t offset = 0;
+  mutable int32_t shownOffset = 0;
   bool held = false;
   int32_t pressX = 0;
   int32_t pressOffset = 0;
   int32_t releases = 0;
 
   void Render(const desktop::PixelTarget& screen) const {
+    if (!easeLooks || held) {
+      shownOffset = offset;
+    } else if (shownOffset != offset) {
+      shownOffset += (offset - shownOffset + (offset > shownOffset)) / 2;
+      sim::MarkScreenChanged();  // still on its way
+    }
     Fill(screen, 0, 0, width, height, kBackground);
     for (int32_t j = 0; j < 2; ++j)
       for (int32_t k = 0; k < 3; ++k)
@@ -82,9 +96,9 @@ struct ScrollingTray {
              kWhite);
     for (int32_t y = stripTop; y < stripBottom; ++y)
       for (int32_t x = 0; x < width; ++x)
-        Put(screen, x, y, ContentAt(x + offset, y));
-    if (animate)
-      Fill(screen, 12, stripTop + 10, 8, 8,
+        Put(screen, x, y, ContentAt(x + shownOffset, y));
+    if (animateWidth > 0)
+      Fill(screen, 12, stripTop + 10, animateWidth, 8,
            Colour{static_cast<uint8_t>(releases * 37 % 200), 0, 0});
     if (whiteBand) Fill(screen, 0, stripBottom, width, 30, kWhite);
   }
@@ -98,8 +112,8 @@ struct ScrollingTray {
         break;
       case InputRecord::Kind::Move:
         if (held)
-          offset = std::clamp(pressOffset - (input.x - pressX), 0,
-                              contentWidth - width);
+          offset = std::clamp(pressOffset - (input.x - pressX) * follow / 100,
+                              0, contentWidth - width);
         break;
       case InputRecord::Kind::Release:
         held = false;
@@ -141,7 +155,6 @@ class TrayScanningTest : public testing::Test {
 TEST(TrayGeometryTest, WorkedNumbers) {
   const TrayGeometry g = TrayGeometryFor(40.0L, 500, 1920);
   EXPECT_EQ(g.trayTopRow, 530);  // 500 + 29.6, rounded up
-  EXPECT_EQ(g.probeSide, 120);
   EXPECT_EQ(g.dragStep, 200);
   EXPECT_EQ(g.trayWidth, 1890);
   EXPECT_EQ(g.sliceX, 1689);
@@ -151,7 +164,6 @@ TEST(TrayGeometryTest, WorkedNumbers) {
 TEST(TrayGeometryTest, DragStepRoundsThePitchBeforeMultiplying) {
   EXPECT_EQ(TrayGeometryFor(40.4L, 500, 1920).dragStep, 200);
   EXPECT_EQ(TrayGeometryFor(40.5L, 500, 1920).dragStep, 205);
-  EXPECT_EQ(TrayGeometryFor(40.5L, 500, 1920).probeSide, 122);  // 121.5
 }
 
 struct ScrollBackCase {
@@ -203,8 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TrayFitTest,
     testing::Values(
         FitCase{"Usual", 40.0L, 500, 1920, 1080, true},
-        FitCase{"ProbeEndsOnLastRow", 40.0L, 500, 1920, 650, true},
-        FitCase{"ProbeCrossesBottom", 40.0L, 500, 1920, 649, false},
+        // A board low on the screen: the strip and a row below it suffice.
+        FitCase{"StripTopAboveLastRow", 40.0L, 500, 1920, 532, true},
+        FitCase{"StripTopOnLastRow", 40.0L, 500, 1920, 531, false},
         FitCase{"StripBelowScreen", 40.0L, 1070, 1920, 1080, false},
         // One cell only: the pitch stays at its "none" value.
         FitCase{"NoPitch", 2147483647.0L, 500, 1920, 1080, false},
@@ -234,8 +247,11 @@ TEST(FindTrayEndRowTest, SearchesFromTheRowBelowTheTopAndStopsAboveTheLast) {
 struct StitchCase {
   const char* name;
   int32_t extraContent;  // tray content beyond one screen width
-  int32_t widenings;
+  int32_t fullSteps;     // drags that move the tray by the whole step
+  int32_t lastStep;      // the shorter move of the clamped last drag, or 0
 };
+
+void PrintTo(const StitchCase& c, std::ostream* os) { *os << c.name; }
 
 class StitchTest : public TrayScanningTest,
                    public testing::WithParamInterface<StitchCase> {};
@@ -248,57 +264,120 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
-  const int32_t k = GetParam().widenings;
+  const int32_t k = GetParam().fullSteps;
+  const int32_t last = GetParam().lastStep;
+  const int32_t moving = k + (last > 0 ? 1 : 0);
   EXPECT_EQ(trayTopRow, 138);  // lowest centre 108 + 29.6
   EXPECT_EQ(trayEndRow, tray.stripBottom);
   EXPECT_EQ(dragStep, 200);
   EXPECT_EQ(sliceX, 1689);
-  EXPECT_EQ(probeFrameA.width, 120);
-  EXPECT_EQ(probeFrameB.height, 120);
-  ASSERT_EQ(trayFrame.width, 1890 + k * 200);
+  std::vector<int32_t> steps(static_cast<size_t>(k), 200);
+  if (last > 0) steps.push_back(last);
+  EXPECT_EQ(trayScrollSteps, steps);
+  // The whole tray, to the screen's last column once it stopped.
+  ASSERT_EQ(trayFrame.width, tray.contentWidth);
   ASSERT_EQ(trayFrame.height, tray.stripBottom - trayTopRow);
   EXPECT_EQ(Count(InputRecord::Kind::Press),
-            k + 1 + ScrollBackDragCount(trayFrame.width, 1920, k * 200));
+            moving + 1 +
+                ScrollBackDragCount(trayFrame.width, 1920, (moving + 1) * 200));
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_EQ(tray.offset, 0);
   ExpectPointerRestsAfterScrollBack(tray.width);
 
-  // Column 0 is black from the capture's ring; with a widening, the last
-  // column keeps the white of the resize.
-  const int32_t lastContent = 1888 + k * 200;
+  // Column 0 is black from the capture's ring.
   for (int32_t y = 0; y < trayFrame.height; y += 9) {
     EXPECT_EQ(FramePixel(trayFrame, 0, y), (Colour{0, 0, 0}));
-    for (int32_t c = 1; c <= lastContent; ++c) {
+    for (int32_t c = 1; c < trayFrame.width; ++c) {
       ASSERT_EQ(FramePixel(trayFrame, c, y), ContentAt(c, trayTopRow + y))
           << "column " << c << " row " << y;
-    }
-    if (k > 0) {
-      EXPECT_EQ(FramePixel(trayFrame, trayFrame.width - 1, y), kWhite);
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trays, StitchTest,
-                         testing::Values(StitchCase{"OneScreen", 0, 0},
-                                         StitchCase{"ThreeSteps", 600, 3},
-                                         StitchCase{"SeveralScreens", 4000,
-                                                    20}),
+                         testing::Values(
+                             StitchCase{"OneScreen", 0, 0, 0},
+                             StitchCase{"OnePixelMore", 1, 0, 1},
+                             StitchCase{"ThreeSteps", 600, 3, 0},
+                             StitchCase{"ShortOddLastStep", 627, 3, 27},
+                             StitchCase{"LastStepOneShort", 799, 3, 199},
+                             StitchCase{"SeveralScreens", 4107, 20, 107}),
                          [](const testing::TestParamInfo<StitchCase>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST_F(TrayScanningTest, ALastShortStepStillWidensByAFullStep) {
+TEST_F(TrayScanningTest, ATrayThatEasesIntoPlaceIsLookedAtUntilItRests) {
   ScrollingTray tray;
-  tray.contentWidth = tray.width + 670;  // 3 full steps and one of 70
+  tray.contentWidth = tray.width + 470;  // two full steps and one of 70
+  tray.easeLooks = true;
   Attach(tray);
   ASSERT_GT(ReadBoard(), 0);
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
-  EXPECT_EQ(trayFrame.width, 1890 + 4 * 200);
-  EXPECT_EQ(Count(InputRecord::Kind::Press), 5 + 2);  // 2690 / 1920 rounds to 1
+  EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{200, 200, 70}));
+  ASSERT_EQ(trayFrame.width, tray.contentWidth);
+  for (int32_t c = 1; c < trayFrame.width; ++c)
+    ASSERT_EQ(FramePixel(trayFrame, c, 20), ContentAt(c, trayTopRow + 20))
+        << "column " << c;
   EXPECT_EQ(tray.offset, 0);
 }
+
+TEST_F(TrayScanningTest, ABlinkingMarkOfAFewColumnsDoesNotHideTheScroll) {
+  ScrollingTray tray;
+  tray.contentWidth = tray.width + 330;
+  tray.animateWidth = 8;
+  Attach(tray);
+  ASSERT_GT(ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{200, 130}));
+  EXPECT_EQ(trayFrame.width, tray.contentWidth);
+}
+
+// Trays that move in a way no drag explains are not stitched: the scan ends
+// at the first such drag and the tray is scrolled back to its start.
+struct UnexplainedMoveCase {
+  const char* name;
+  int32_t follow;  // percent of the pointer's move
+  int32_t animateWidth;
+};
+
+void PrintTo(const UnexplainedMoveCase& c, std::ostream* os) { *os << c.name; }
+
+class UnexplainedMoveTest
+    : public TrayScanningTest,
+      public testing::WithParamInterface<UnexplainedMoveCase> {};
+
+TEST_P(UnexplainedMoveTest, EndsAsNotSettledAndScrollsBack) {
+  ScrollingTray tray;
+  tray.contentWidth = 3 * tray.width;
+  tray.follow = GetParam().follow;
+  tray.animateWidth = GetParam().animateWidth;
+  tray.offset = tray.shownOffset = GetParam().follow < 0 ? tray.width : 0;
+  Attach(tray);
+  ASSERT_GT(ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
+
+  EXPECT_TRUE(trayScrollSteps.empty());
+  EXPECT_FALSE(sim::LeftButtonDown());
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+  if (GetParam().follow > 0) {
+    EXPECT_EQ(tray.offset, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, UnexplainedMoveTest,
+    testing::Values(UnexplainedMoveCase{"FurtherThanTheDrag", 150, 0},
+                    UnexplainedMoveCase{"TheWrongWay", -100, 0},
+                    // Wider than the quarter pitch that may blink.
+                    UnexplainedMoveCase{"ChangingWhereItStands", 100, 16}),
+    [](const testing::TestParamInfo<UnexplainedMoveCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
   ScrollingTray tray;
@@ -314,7 +393,8 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
     int32_t x;
     int64_t pauseBefore;  // virtual microseconds since the previous record
   };
-  const std::vector<Step> pass = {{K::Move, 210, 62000},
+  // After each release the strip is looked at twice, 12 ms apart.
+  const std::vector<Step> pass = {{K::Move, 210, 74000},
                                   {K::Press, 210, 62000},
                                   {K::Move, 10, 62000},
                                   {K::Release, 10, 62000}};
@@ -322,10 +402,10 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
                                   {K::Press, 10, 4000},
                                   {K::Move, 1870, 4000},
                                   {K::Release, 1870, 4000}};
-  std::vector<Step> expected = {{K::Move, 10, 0}, {K::Move, 210, 0}};
+  std::vector<Step> expected = {{K::Move, 10, 0}, {K::Move, 210, 12000}};
   expected.insert(expected.end(), pass.begin() + 1, pass.end());
   expected.insert(expected.end(), pass.begin(), pass.end());
-  expected.push_back({K::Move, 10, 62000});
+  expected.push_back({K::Move, 10, 74000});
   expected.insert(expected.end(), back.begin() + 1, back.end());
   expected.insert(expected.end(), back.begin(), back.end());
 
@@ -342,7 +422,7 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
   }
 }
 
-TEST_F(TrayScanningTest, ATrayThatNeverSettlesStopsAtTheBoundAndScrollsBack) {
+TEST_F(TrayScanningTest, ATrayThatNeverEndsStopsAtTheBoundAndScrollsBack) {
   ScrollingTray tray;
   tray.width = 400;
   tray.height = 240;
@@ -352,16 +432,17 @@ TEST_F(TrayScanningTest, ATrayThatNeverSettlesStopsAtTheBoundAndScrollsBack) {
   tray.boardTop = 20;
   tray.stripTop = 60;
   tray.stripBottom = 160;
-  tray.contentWidth = 1200;
-  tray.animate = true;
+  tray.contentWidth = 100 * tray.width;
   Attach(tray);
   ASSERT_GT(ReadBoard(), 0);
 
   EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
 
   EXPECT_EQ(dragStep, 100);
-  EXPECT_GT(trayFrame.width, kMaxTrayScreens * tray.width);
-  EXPECT_LE(trayFrame.width, kMaxTrayScreens * tray.width + dragStep);
+  const int64_t stitched = std::accumulate(trayScrollSteps.begin(),
+                                           trayScrollSteps.end(), int64_t{0});
+  EXPECT_GT(stitched, (kMaxTrayScreens - 1) * tray.width);
+  EXPECT_LE(stitched, kMaxTrayScreens * tray.width);
   EXPECT_EQ(tray.offset, 0);
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   ExpectPointerRestsAfterScrollBack(tray.width);

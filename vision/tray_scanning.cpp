@@ -8,11 +8,11 @@
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
 #include "vision/piece_extraction.h"
+#include "vision/scroll_measurement.h"
 
 long double boardMeanArea = 0;
 int32_t trayTopRow = 0;
 int32_t trayEndRow = 0;
-int32_t probeSide = 0;
 int32_t dragStep = 0;
 int32_t sliceX = 0;
 std::vector<int32_t> trayScrollSteps;
@@ -23,24 +23,39 @@ constexpr int32_t kDragPause = 30;       // ticks around each scrolling step
 constexpr int32_t kScrollBackPause = 1;  // ticks around each drag back
 // The drag back ends this far from the screen's right edge.
 constexpr int32_t kScrollBackMargin = 50;
+// The right-most screen columns are read only once the tray has stopped.
+constexpr int32_t kRightColumnsKept = 31;
+// Some trays ease into place after the release: the strip is looked at
+// again this many ticks later until two looks agree, at most kMaxLooks times.
+constexpr int32_t kLookPause = 5;
+constexpr int32_t kMaxLooks = 25;
 
 int32_t ScreenWidth() { return desktop::GetScreenSize().width; }
 
-void SizeProbes() {
-  SetFrameWidth(probeFrameA, probeSide);
-  SetFrameHeight(probeFrameA, probeFrameA.width);
-  SetFrameWidth(probeFrameB, probeFrameA.width);
-  SetFrameHeight(probeFrameB, probeFrameA.width);
+// The strip as the screen shows it now, and its column fingerprints.
+struct StripLook {
+  ScreenFrame pixels;
+  std::vector<uint64_t> columns;
+};
+
+void LookAtStrip(StripLook& look, int32_t screenWidth) {
+  SetFrameSize(look.pixels, screenWidth, trayEndRow - trayTopRow);
+  CopyFromScreen(look.pixels, 0, 0, screenWidth, look.pixels.height, 0,
+                 trayTopRow);
+  look.columns = ColumnFingerprints(look.pixels);
 }
 
-// Column c of trayFrame is the tray content at screen column c before any
-// drag; the capture gives the first screen width less 30 columns.
-void StartStitchedTray(int32_t trayWidth) {
-  const int32_t stripHeight = trayEndRow - trayTopRow;
-  SetFrameHeight(trayFrame, stripHeight);
-  SetFrameWidth(trayFrame, trayWidth);
-  CopyFrame(trayFrame, 0, 0, trayWidth, stripHeight, screenFrame, 0,
-            trayTopRow);
+// Looks until two looks in a row agree; false when the strip kept changing.
+bool LookAtSettledStrip(StripLook& look, StripLook& spare,
+                        int32_t screenWidth) {
+  LookAtStrip(look, screenWidth);
+  for (int32_t i = 1; i < kMaxLooks; ++i) {
+    WaitTicks(kLookPause);
+    LookAtStrip(spare, screenWidth);
+    if (spare.columns == look.columns) return true;
+    std::swap(look, spare);
+  }
+  return false;
 }
 
 // One drag of dragStep pixels to the left, pressing on the strip's top row.
@@ -55,40 +70,85 @@ void DragTrayOneStep() {
   WaitTicks(kDragPause);
 }
 
-// The newly shown slice continues the stitched tray; its first column
-// replaces the white last column of the previous width.
-void AppendTraySlice() {
-  SetFrameWidth(trayFrame, trayFrame.width + dragStep);
-  CopyFromScreen(trayFrame, trayFrame.width - dragStep - 1, 0, dragStep,
-                 trayFrame.height, sliceX, trayTopRow);
+// The stitched tray while it grows: column c holds the tray content that
+// stood at screen column c before the first drag. Slices are kept apart and
+// joined once, so a long tray is not copied again at every drag.
+struct StitchedTray {
+  std::vector<ScreenFrame> slices;  // after the capture's columns, in order
+  int32_t filled = 0;               // content columns known so far
+  int64_t scrolled = 0;             // content column at screen column 0
+};
+
+// Appends the content columns from `filled` up to `screenEnd` screen columns
+// of the look, as it stands `scrolled` columns along.
+void AppendColumns(StitchedTray& tray, const ScreenFrame& look,
+                   int32_t screenEnd) {
+  const int32_t firstScreenColumn =
+      static_cast<int32_t>(tray.filled - tray.scrolled);
+  const int32_t width = screenEnd - firstScreenColumn;
+  if (width <= 0) return;
+  ScreenFrame& slice = tray.slices.emplace_back();
+  SetFrameSize(slice, width, look.height);
+  CopyFrame(slice, 0, 0, width, look.height, look, firstScreenColumn, 0);
+  tray.filled += width;
 }
 
-bool TrayTooWide(int32_t width, int32_t screenWidth) {
-  return int64_t{width} > int64_t{kMaxTrayScreens} * screenWidth;
+// Column c of trayFrame is the tray content at screen column c before any
+// drag: the capture's columns first, then every slice in order.
+void JoinStitchedTray(const StitchedTray& tray, int32_t captureWidth) {
+  const int32_t stripHeight = trayEndRow - trayTopRow;
+  SetFrameHeight(trayFrame, stripHeight);
+  SetFrameWidth(trayFrame, tray.filled);
+  CopyFrame(trayFrame, 0, 0, captureWidth, stripHeight, screenFrame, 0,
+            trayTopRow);
+  int32_t x = captureWidth;
+  for (const ScreenFrame& slice : tray.slices) {
+    CopyFrame(trayFrame, x, 0, slice.width, slice.height, slice, 0, 0);
+    x += slice.width;
+  }
 }
+
+bool TrayTooWide(int64_t width, int32_t screenWidth) {
+  return width > int64_t{kMaxTrayScreens} * screenWidth;
+}
+
+// Columns of a look that may disagree with the last one under the true
+// scroll (a blinking mark, say): a quarter of a pitch.
+int32_t ScrollTolerance() { return RoundHalfUp(cellPitch / 4); }
 
 struct DragResult {
   bool settled;
-  int32_t widenings;
+  int32_t movingDrags;  // drags that moved the tray
 };
 
-// Drags until the probe square shows the same picture before and after a
-// drag; odd passes grab into probeFrameB, even ones into probeFrameA.
-DragResult DragTrayToEnd(int32_t screenWidth) {
+// Drags until a drag no longer moves the tray, stitching after each drag
+// exactly the columns it brought on screen, by how far the tray really moved.
+// The right-most columns join once the tray has stopped, so that the tray's
+// very end is read.
+DragResult DragTrayToEnd(StitchedTray& tray, int32_t screenWidth) {
+  StripLook before;
+  StripLook after;
+  StripLook spare;
   DragResult result{false, 0};
-  for (int32_t pass = 1;; ++pass) {
+  if (!LookAtSettledStrip(before, spare, screenWidth)) return result;
+  const int32_t keptEnd = screenWidth - kRightColumnsKept;
+  while (true) {
     DragTrayOneStep();
-    GrabScreenRegion(pass % 2 == 1 ? probeFrameB : probeFrameA, trayProbeX,
-                     trayTopRow);
-    if (FramesMatch()) {
-      result.settled = true;
-      return result;
-    }
-    AppendTraySlice();
-    trayScrollSteps.push_back(dragStep);
-    ++result.widenings;
-    if (TrayTooWide(trayFrame.width, screenWidth)) return result;
+    if (!LookAtSettledStrip(after, spare, screenWidth)) return result;
+    const ScrollMeasurement scroll = MeasureScroll(
+        before.columns, after.columns, dragStep, ScrollTolerance());
+    if (!scroll.consistent) return result;
+    if (scroll.shift == 0) break;
+    ++result.movingDrags;
+    trayScrollSteps.push_back(scroll.shift);
+    tray.scrolled += scroll.shift;
+    AppendColumns(tray, after.pixels, keptEnd);
+    if (TrayTooWide(tray.filled, screenWidth)) return result;
+    std::swap(before, after);
   }
+  AppendColumns(tray, after.pixels, screenWidth);
+  result.settled = true;
+  return result;
 }
 
 void ScrollTrayBack(int64_t draggedDistance) {
@@ -117,7 +177,6 @@ bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
   if (endRow < 0) return false;
   trayTopRow = geometry.trayTopRow;
   trayEndRow = endRow;
-  probeSide = geometry.probeSide;
   dragStep = geometry.dragStep;
   sliceX = geometry.sliceX;
   return true;
@@ -129,7 +188,6 @@ TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
                              int32_t screenWidth) {
   TrayGeometry geometry;
   geometry.trayTopRow = RoundHalfUp(lowestCentreY + pitch * trayGapFactor);
-  geometry.probeSide = RoundHalfUp(pitch * 3);
   geometry.dragStep = 5 * RoundHalfUp(pitch);
   geometry.trayWidth = screenWidth - 30;
   geometry.sliceX = screenWidth - geometry.dragStep - 31;
@@ -138,13 +196,13 @@ TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
 
 bool TrayGeometryFits(long double pitch, int32_t lowestCentreY,
                       int32_t screenWidth, int32_t screenHeight) {
-  // A pitch over a third of the screen (or none at all, from a single cell)
-  // cannot give a probe square on it; this also keeps the roundings in range.
-  if (!(pitch > 0) || pitch * 3 > screenWidth || pitch * 3 > screenHeight)
-    return false;
+  // A drag step wider than the screen (or no pitch at all, from a single
+  // cell) cannot scroll it; this also keeps the roundings in range.
+  if (!(pitch > 0) || pitch * 5 > screenWidth) return false;
   const TrayGeometry g = TrayGeometryFor(pitch, lowestCentreY, screenWidth);
-  return g.trayTopRow >= 0 && g.trayTopRow + g.probeSide <= screenHeight &&
-         trayProbeX + g.probeSide <= screenWidth && g.sliceX >= 0;
+  // The strip needs its top row and a row below it for the white band.
+  return g.trayTopRow >= 0 && g.trayTopRow + 1 < screenHeight &&
+         trayProbeX + g.dragStep < screenWidth && g.sliceX >= 0;
 }
 
 int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow) {
@@ -172,13 +230,15 @@ ReadOutcome ScanTray() {
   const int32_t w = ScreenWidth();
   TrayGeometry geometry;
   if (!LocateTrayStrip(w, geometry)) return ReadOutcome::NoTray;
-  SizeProbes();
   trayScrollSteps.clear();
-  StartStitchedTray(geometry.trayWidth);
-  GrabScreenRegion(probeFrameA, trayProbeX, trayTopRow);
+  StitchedTray tray;
+  tray.filled = geometry.trayWidth;
   desktop::SetCursor(trayProbeX, trayTopRow);
-  const DragResult drag = DragTrayToEnd(w);
-  ScrollTrayBack(int64_t{drag.widenings} * dragStep);
+  const DragResult drag = DragTrayToEnd(tray, w);
+  JoinStitchedTray(tray, geometry.trayWidth);
+  // Each drag moved the tray at most dragStep, so this is enough to get back
+  // whatever the measured steps added up to; the tray stops at its start.
+  ScrollTrayBack(int64_t{drag.movingDrags + 1} * dragStep);
   return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;
 }
 

@@ -1,6 +1,7 @@
 // Tray scanning: the tray strip below the board is dragged to the left one
-// step at a time, each newly shown slice stitched onto trayFrame, until the
-// tray stops moving; then it is dragged back and its pieces are read.
+// step at a time, and the columns each drag brought on screen are stitched
+// onto trayFrame by how far the tray really moved, until it stops moving;
+// then it is dragged back and its pieces are read.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 // Board pitches from the lowest row of cell centres down to the strip.
 constexpr long double trayGapFactor = 0.74L;
-// Screen column of the white search, of the probe grabs and of the cursor.
+// Screen column of the white search and of the cursor.
 constexpr int32_t trayProbeX = 10;
 // A tray still moving once stitched wider than this many screens never settles.
 constexpr int32_t kMaxTrayScreens = 64;
@@ -19,7 +20,6 @@ constexpr int32_t kMaxTrayScreens = 64;
 extern long double boardMeanArea;  // ReadBoard's result in this run
 extern int32_t trayTopRow;         // first screen row of the tray strip
 extern int32_t trayEndRow;         // first row below the strip
-extern int32_t probeSide;          // side of both probe squares
 extern int32_t dragStep;           // pixels per scrolling drag
 extern int32_t sliceX;             // screen column where each new slice starts
 // How far each scrolling drag of this run moved the tray, in pixels, in
@@ -30,16 +30,14 @@ extern std::vector<int32_t> trayScrollSteps;
 // cell centres on a screen `screenWidth` pixels wide.
 struct TrayGeometry {
   int32_t trayTopRow;
-  int32_t probeSide;
   int32_t dragStep;
   int32_t trayWidth;  // stitched width before the first widening
   int32_t sliceX;
 };
 TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
                              int32_t screenWidth);
-// False when the strip's top row has no row below it on the screen, the probe
-// square does not lie wholly on the screen, or a scrolling step is too wide
-// for its slice to be taken from the screen. Checked before TrayGeometryFor,
+// False when the strip's top row has no row below it on the screen, or a
+// scrolling step is too wide for the screen. Checked before TrayGeometryFor,
 // whose roundings need values of a screen's size.
 bool TrayGeometryFits(long double pitch, int32_t lowestCentreY,
                       int32_t screenWidth, int32_t screenHeight);
@@ -56,8 +54,11 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
 
 // The tray half, after ReadBoard found a board that fits the masks: finds the
 // strip below it (NoTray when there is none, before any input is sent), drags
-// and stitches the tray into trayFrame, and scrolls it back. Read once the tray
-// settled; TrayDoesNotSettle when it was still moving at kMaxTrayScreens.
+// and stitches the tray into trayFrame up to the screen's last column once it
+// stopped, and scrolls it back to its start. Read once the tray settled;
+// TrayDoesNotSettle when it was still moving at kMaxTrayScreens, kept
+// changing, or moved in a way no drag explains (further than the drag, or to
+// the right): such a tray is not stitched blindly.
 ReadOutcome ScanTray();
 
 // Reads the board, scans and stitches the tray, scrolls it back, and reads

@@ -131,9 +131,9 @@ void ShowAndReport(Session& s, bool everything) {
 }  // namespace
 
 int RunPracticeWindow(const Puzzle& puzzle) {
-  PracticeSettings settings;
-  settings.screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  settings.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const PracticeSettings settings =
+      StyledSettings(puzzle.style, GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN));
   Session s;
   s.model = MakePracticeModel(puzzle, settings);
   s.window = CreatePracticeWindow(settings.screenWidth, settings.screenHeight);

@@ -110,9 +110,9 @@ void ShowAndReport(Session& session, bool everything) {
 int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
   XSetErrorHandler(ReportError);
   const int number = DefaultScreen(display);
-  PracticeSettings settings;
-  settings.screenWidth = DisplayWidth(display, number);
-  settings.screenHeight = DisplayHeight(display, number);
+  const PracticeSettings settings =
+      StyledSettings(puzzle.style, DisplayWidth(display, number),
+                     DisplayHeight(display, number));
 
   Session session{display,
                   CreatePracticeWindow(display, settings.screenWidth,

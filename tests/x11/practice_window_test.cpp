@@ -154,6 +154,18 @@ TEST(PracticeCommandTest, GenerateWritesTheGeneratorsPuzzle) {
   EXPECT_EQ(outcome.err, "");
 }
 
+TEST(PracticeCommandTest, GenerateWritesTheStyleGiven) {
+  const Outcome outcome = RunPractice(
+      {"--generate", "6", "4", "3", "pitch", "24", "pieces", "cells"}, nullptr);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  Puzzle parsed;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle(outcome.out, parsed, error)) << error.message;
+  EXPECT_EQ(parsed.style,
+            (PuzzleStyle{.pitch = 24, .pieces = PieceDrawing::Cells}));
+  EXPECT_EQ(outcome.out.rfind("style pitch 24 pieces cells\n", 0), 0u);
+}
+
 TEST(PracticeCommandTest, BadArgumentsAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {},
@@ -164,6 +176,9 @@ TEST(PracticeCommandTest, BadArgumentsAreRefused) {
       {"--generate", "ten", "6", "1"},
       {"--generate", "10", "6", "-1"},
       {"--generate", "10", "6", "1x"},
+      {"--generate", "10", "6", "1", "pitch"},
+      {"--generate", "10", "6", "1", "pitch", "200"},
+      {"--generate", "10", "6", "1", "tray", "wavy"},
       {"--frobnicate"},
       {"a.txt", "b.txt"}};
   for (const auto& args : cases) {
