@@ -1,6 +1,7 @@
 // The puzzle-file reader on any text. What it accepts must be a puzzle the
 // rest of the program can hold (the documented limits, trimmed pieces,
-// usable colours), must turn into solver shapes within their limits, and
+// usable colours, a drawing style in its ranges), must turn into solver
+// shapes within their limits, and
 // must read back unchanged from its own formatting. What it rejects must
 // name a line of the text.
 #include <algorithm>
@@ -48,8 +49,15 @@ bool UsableColour(const Rgb& colour) {
   return !light && !(colour == Rgb{});
 }
 
+// Each setting either left to the front end or within its range.
+bool StyleInRange(const PuzzleStyle& style) {
+  return (style.pitch == 0 || (style.pitch >= 10 && style.pitch <= 80)) &&
+         style.trayMargin >= -1 && style.trayMargin <= 2000;
+}
+
 void CheckAccepted(const Puzzle& puzzle) {
   FuzzCheck(WellShaped(puzzle.board, ".#"), "board rows out of shape");
+  FuzzCheck(StyleInRange(puzzle.style), "a style setting out of range");
   for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
     const PuzzlePiece& piece = puzzle.pieces[i];
     FuzzCheck(WellShaped(piece.rows, "X."), "piece rows out of shape");
