@@ -1,11 +1,10 @@
 #include "actuation/dragging.h"
 
-#include "actuation/pacing.h"
-#include "actuation/rounding.h"
+#include "pacing/pacing.h"
+#include "pacing/rounding.h"
+#include "pacing/screen_anchors.h"
 #include "platform/desktop.h"
 #include "solver/search.h"
-#include "vision/board_reading.h"
-#include "vision/piece_extraction.h"
 
 namespace {
 constexpr int32_t kGlideSteps = 40;

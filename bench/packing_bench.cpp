@@ -20,13 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "practice/generator.h"
-#include "practice/puzzle.h"
+#include "bench/allocation_counter.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/complete_search.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-#include "bench/allocation_counter.h"
 
 namespace {
 

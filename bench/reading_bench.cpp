@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
 #include "practice/sim_app.h"
+#include "puzzles/generator.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
@@ -105,7 +105,9 @@ struct StripBench {
 
 StripBench ShowStrips(const benchmark::State& state) {
   StripBench b{static_cast<int32_t>(state.range(0)),
-               static_cast<int32_t>(state.range(2)), {}, {}};
+               static_cast<int32_t>(state.range(2)),
+               {},
+               {}};
   GeneratorSettings generator{.width = 16, .height = 10, .seed = 3};
   generator.style.pitch = kPitch * b.width / 1920;
   generator.style.tray =
@@ -116,7 +118,8 @@ StripBench ShowStrips(const benchmark::State& state) {
       puzzle, StyledSettings(puzzle.style, b.width, b.height));
   const int32_t stripHeight = model->layout.trayHeight;
   SetFrameSize(b.before, b.width, stripHeight);
-  CopyFromScreen(b.before, 0, 0, b.width, stripHeight, 0, model->layout.trayTop);
+  CopyFromScreen(b.before, 0, 0, b.width, stripHeight, 0,
+                 model->layout.trayTop);
   model->scroll = std::min(MaxScroll(*model), 5 * generator.style.pitch - 3);
   sim::MarkScreenChanged();
   SetFrameSize(b.after, b.width, stripHeight);
@@ -157,12 +160,12 @@ void BM_MeasureScroll(benchmark::State& state) {
   if (!m.consistent || m.shift != step - 3) state.SkipWithError("mismeasured");
 }
 
-#define STRIP_ARGS                                            \
-  ArgNames({"width", "flat", "height"})                       \
-      ->Args({1920, 0, 1080})                                 \
-      ->Args({1920, 1, 1080})                                 \
-      ->Args({3840, 0, 2160})                                 \
-      ->Args({3840, 1, 2160})                                 \
+#define STRIP_ARGS                      \
+  ArgNames({"width", "flat", "height"}) \
+      ->Args({1920, 0, 1080})           \
+      ->Args({1920, 1, 1080})           \
+      ->Args({3840, 0, 2160})           \
+      ->Args({3840, 1, 2160})           \
       ->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_SliceCopy)->STRIP_ARGS;
 BENCHMARK(BM_StripCopy)->STRIP_ARGS;

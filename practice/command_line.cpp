@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "practice/generator.h"
-#include "practice/puzzle_file.h"
-#include "solver/shapes.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
 
 namespace {
 
@@ -52,16 +51,16 @@ int Generate(const char* width, const char* height, const char* seed,
   if (!ParseStyleWords(styleCount, styleWords, settings.style))
     return kBadInput;
   if (!ParseNumber(width, settings.width) || settings.width < 1 ||
-      settings.width > kMaxShapeCols) {
+      settings.width > kMaxPuzzleCols) {
     std::fprintf(stderr, "karvento-practice: WIDTH must be 1 to %d, not '%s'\n",
-                 kMaxShapeCols, width);
+                 kMaxPuzzleCols, width);
     return kBadInput;
   }
   if (!ParseNumber(height, settings.height) || settings.height < 1 ||
-      settings.height > kMaxShapeRows) {
+      settings.height > kMaxPuzzleRows) {
     std::fprintf(stderr,
                  "karvento-practice: HEIGHT must be 1 to %d, not '%s'\n",
-                 kMaxShapeRows, height);
+                 kMaxPuzzleRows, height);
     return kBadInput;
   }
   if (!ParseNumber(seed, settings.seed)) {

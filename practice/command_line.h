@@ -4,7 +4,7 @@
 //   karvento-practice --generate W H SEED   write a random solvable puzzle
 #pragma once
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 // Shows the puzzle in a window until it is closed; returns the exit code.
 using ShowPuzzle = int (*)(const Puzzle& puzzle);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "practice/palette.h"
+#include "puzzles/palette.h"
 
 namespace {
 

@@ -30,14 +30,15 @@
 #include <string>
 #include <vector>
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 struct PracticeSettings {
   int32_t screenWidth = 1920;
   int32_t screenHeight = 1080;
   int32_t pitch = 40;  // board and tray cell pitch; at least 3
   int32_t cell = 36;   // side of a white board cell; below the pitch
-  int32_t trayMargin = -1;  // tray pixels after the last piece; -1: half a pitch
+  int32_t trayMargin =
+      -1;  // tray pixels after the last piece; -1: half a pitch
   PieceDrawing pieces = PieceDrawing::Blocks;
   TrayBackground tray = TrayBackground::Textured;
   BoardPlacement board = BoardPlacement::High;

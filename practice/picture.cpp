@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "practice/palette.h"
+#include "puzzles/palette.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void DrawTray(const PracticeModel& model, const desktop::PixelTarget& target) {
       continue;
     }
     DrawPiece(model, target, piece, TrayPieceX(model, slot) - model.scroll,
-                   l.pieceTop, l.trayTop, l.trayTop + l.trayHeight);
+              l.pieceTop, l.trayTop, l.trayTop + l.trayHeight);
   }
 }
 
@@ -122,6 +122,6 @@ void RenderPicture(const PracticeModel& model,
   const PracticeDrag& drag = model.drag;
   if (drag.kind == DragKind::Piece) {
     DrawPiece(model, screen, drag.piece, drag.pointerX - drag.offsetX,
-                   drag.pointerY - drag.offsetY, 0, INT32_MAX);
+              drag.pointerY - drag.offsetY, 0, INT32_MAX);
   }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "practice/model.h"
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 // Builds a model of the puzzle for the simulated screen's current size (the
 // settings' own screen size is replaced), attaches it with

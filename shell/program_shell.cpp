@@ -1,6 +1,6 @@
 #include "shell/program_shell.h"
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "shell/solve_run.h"
 #include "solver/search.h"
 #include "solver/shapes.h"

@@ -1,8 +1,8 @@
 #include "shell/solve_run.h"
 
 #include "actuation/dragging.h"
-#include "actuation/pacing.h"
-#include "shell/seconds_text.h"
+#include "pacing/pacing.h"
+#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/tray_scanning.h"
 

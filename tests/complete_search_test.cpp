@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "practice/generator.h"
-#include "practice/puzzle.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/counting_search.h"
 #include "solver/search.h"
 #include "solver/shape_classes.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
 #include "solver/search.h"
 #include "vision/board_reading.h"

@@ -1,7 +1,7 @@
-// The Windows build embeds shell/main_icon.ico as its MAINICON resource; the
+// The Windows build embeds platform/main_icon.ico as its MAINICON resource; the
 // cross compiler cannot run our code to write it, so it is checked in and
 // must stay equal to the drawing in main_icon.h.
-#include "shell/main_icon.h"
+#include "platform/main_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 namespace {
 
 TEST(MainIconFileTest, TheCheckedInIcoFileHoldsTheIconAsDrawn) {
-  std::ifstream file(KARVENTO_SOURCE_DIR "/shell/main_icon.ico",
+  std::ifstream file(KARVENTO_SOURCE_DIR "/platform/main_icon.ico",
                      std::ios::binary);
-  ASSERT_TRUE(file) << "shell/main_icon.ico is missing";
+  ASSERT_TRUE(file) << "platform/main_icon.ico is missing";
   const std::vector<uint8_t> checkedIn{std::istreambuf_iterator<char>(file),
                                        std::istreambuf_iterator<char>()};
   const std::vector<uint8_t> drawn = MainIconIcoFile();
@@ -22,7 +22,7 @@ TEST(MainIconFileTest, TheCheckedInIcoFileHoldsTheIconAsDrawn) {
     std::ofstream fresh("main_icon.ico", std::ios::binary);
     fresh.write(reinterpret_cast<const char*>(drawn.data()),
                 static_cast<std::streamsize>(drawn.size()));
-    FAIL() << "shell/main_icon.ico differs from main_icon.h: copy the fresh "
+    FAIL() << "platform/main_icon.ico differs from main_icon.h: copy the fresh "
               "main_icon.ico written beside this test over it";
   }
 }

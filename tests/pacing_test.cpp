@@ -1,4 +1,4 @@
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 
 #include <gtest/gtest.h>
 

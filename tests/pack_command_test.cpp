@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "practice/puzzle.h"
-#include "practice/puzzle_file.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "practice/generator.h"
-#include "practice/palette.h"
+#include "puzzles/generator.h"
+#include "puzzles/palette.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "actuation/rounding.h"
-#include "practice/generator.h"
-#include "practice/palette.h"
+#include "pacing/rounding.h"
 #include "practice/picture.h"
+#include "puzzles/generator.h"
+#include "puzzles/palette.h"
 #include "tests/practice_test_support.h"
 #include "vision/frame.h"
 #include "vision/lattice.h"
@@ -78,11 +78,10 @@ std::vector<Case> Cases() {
 
 TEST(PracticePicture, CellDrawnPiecesShowGapsOnTheirTrayBackground) {
   const PracticeModel model = MakePracticeModel(
-      OneRowPuzzle(),
-      StyledSettings({.pitch = 30,
-                      .pieces = PieceDrawing::Cells,
-                      .tray = TrayBackground::Flat},
-                     1920, 1080));
+      OneRowPuzzle(), StyledSettings({.pitch = 30,
+                                      .pieces = PieceDrawing::Cells,
+                                      .tray = TrayBackground::Flat},
+                                     1920, 1080));
   const ScreenFrame frame = Render(model);
   const PracticeLayout& l = model.layout;
   const int32_t x = TrayPieceX(model, 0);
@@ -102,7 +101,8 @@ TEST(PracticePicture, CellDrawnPiecesShowGapsOnTheirTrayBackground) {
 
 TEST(PracticePicture, ALowBoardPutsTheBandJustAboveTheScreensBottom) {
   const PracticeModel model = MakePracticeModel(
-      HolesPuzzle(), StyledSettings({.board = BoardPlacement::Low}, 1920, 1080));
+      HolesPuzzle(),
+      StyledSettings({.board = BoardPlacement::Low}, 1920, 1080));
   const PracticeLayout& l = model.layout;
   EXPECT_EQ(l.bandTop + l.bandHeight, 1080 - 2);
   EXPECT_GT(l.boardTop, MakePracticeModel(HolesPuzzle(), {}).layout.boardTop);
@@ -326,11 +326,10 @@ TEST(PracticePicture, TheTrayEndsShortlyAfterItsLastPiece) {
     ASSERT_LT(margin, model.settings.pitch) << c.name;
     // The margin is background, and the last piece's right edge meets it
     // (its last cell's edge, when cells are drawn apart).
-    const int32_t edge =
-        frame.width - margin - 1 -
-        (model.settings.pieces == PieceDrawing::Cells
-             ? model.settings.pitch - model.settings.cell
-             : 0);
+    const int32_t edge = frame.width - margin - 1 -
+                         (model.settings.pieces == PieceDrawing::Cells
+                              ? model.settings.pitch - model.settings.cell
+                              : 0);
     bool pieceAtTheEdge = false;
     for (int32_t y = l.trayTop; y < l.bandTop; ++y) {
       for (int32_t x = frame.width - margin; x < frame.width; ++x) {

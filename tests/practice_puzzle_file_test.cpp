@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "practice/generator.h"
-#include "practice/puzzle.h"
-#include "practice/puzzle_file.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 
 namespace {
 
@@ -163,12 +163,11 @@ TEST(PuzzleFile, BadInputsNameTheirLine) {
       {"style pitch too small", "style pitch 9\nboard\n..\n", 1, "pitch 9"},
       {"style pitch too large", "board\n..\nstyle pitch 81\n", 3, "81"},
       {"style unknown name", "style colour red\nboard\n..\n", 1, "colour"},
-      {"style unknown drawing", "style pieces dots\nboard\n..\n", 1,
-       "dots"},
+      {"style unknown drawing", "style pieces dots\nboard\n..\n", 1, "dots"},
       {"style setting twice", "style tray flat tray flat\nboard\n..\n", 1,
        "twice"},
-      {"second style line", "style tray flat\nboard\n..\nstyle board low\n",
-       4, "line 1"},
+      {"second style line", "style tray flat\nboard\n..\nstyle board low\n", 4,
+       "line 1"},
   };
   for (const BadInput& bad : cases) {
     Puzzle puzzle;

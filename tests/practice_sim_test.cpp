@@ -5,8 +5,8 @@
 
 #include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
-#include "practice/palette.h"
 #include "practice/sim_app.h"
+#include "puzzles/palette.h"
 #include "tests/practice_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 // A piece with its cell rows ('X' a cell), in no colour of its own.
 inline PuzzlePiece Piece(std::vector<std::string> rows) {

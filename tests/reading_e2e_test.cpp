@@ -4,22 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "actuation/pacing.h"
-#include "actuation/rounding.h"
+#include "pacing/pacing.h"
+#include "pacing/rounding.h"
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
 #include "practice/picture.h"
-#include "practice/puzzle_file.h"
 #include "practice/sim_app.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"

@@ -1,4 +1,4 @@
-#include "actuation/rounding.h"
+#include "pacing/rounding.h"
 
 #include <gtest/gtest.h>
 

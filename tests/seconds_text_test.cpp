@@ -1,4 +1,4 @@
-#include "shell/seconds_text.h"
+#include "solver/seconds_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
 #include "practice/sim_app.h"
+#include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
 #include "vision/frame.h"

@@ -5,10 +5,11 @@
 #include <regex>
 
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
 #include "practice/picture.h"
-#include "practice/puzzle_file.h"
 #include "practice/sim_app.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
@@ -43,10 +43,11 @@ Colour FramePixel(const ScreenFrame& frame, int32_t x, int32_t y) {
   return Colour{p[2], p[1], p[0]};
 }
 
-// Tray content, never light nor white: a column shows where it stood to the
-// pixel, and any scroll by a drag step changes the probe square by far more
-// than the match tolerance.
-Colour ContentAt(int32_t column, int32_t y) {
+// Tray content that shows where each column stood to the pixel: below a
+// light top margin (where the drags press), a pattern of dark colours that
+// changes with every column and row, and every 1000 columns a flat piece of
+// three cells, so that any screen of it holds a piece.
+Colour PatternAt(int32_t column, int32_t y) {
   return Colour{static_cast<uint8_t>(column % 200),
                 static_cast<uint8_t>(column / 200 * 50 % 200),
                 static_cast<uint8_t>((column / 800 * 13 + y) % 200)};
@@ -77,6 +78,18 @@ struct ScrollingTray {
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
+
+  Colour ContentAt(int32_t column, int32_t y) const {
+    const int32_t row = y - stripTop;
+    if (row < 30)
+      return Colour{static_cast<uint8_t>(220 + column % 31),
+                    static_cast<uint8_t>(240 - row), 230};
+    const int32_t pieceTop = 40;
+    if (column % 1000 >= 100 && column % 1000 < 100 + 3 * pitch &&
+        row >= pieceTop && row < pieceTop + pitch)
+      return Colour{200, 40, 40};
+    return PatternAt(column, y);
+  }
   bool held = false;
   int32_t pressX = 0;
   int32_t pressOffset = 0;
@@ -260,7 +273,7 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   ScrollingTray tray;
   tray.contentWidth = tray.width + GetParam().extraContent;
   Attach(tray);
-  ASSERT_GT(ReadBoard(), 0);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
@@ -288,37 +301,37 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   for (int32_t y = 0; y < trayFrame.height; y += 9) {
     EXPECT_EQ(FramePixel(trayFrame, 0, y), (Colour{0, 0, 0}));
     for (int32_t c = 1; c < trayFrame.width; ++c) {
-      ASSERT_EQ(FramePixel(trayFrame, c, y), ContentAt(c, trayTopRow + y))
+      ASSERT_EQ(FramePixel(trayFrame, c, y), tray.ContentAt(c, trayTopRow + y))
           << "column " << c << " row " << y;
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trays, StitchTest,
-                         testing::Values(
-                             StitchCase{"OneScreen", 0, 0, 0},
-                             StitchCase{"OnePixelMore", 1, 0, 1},
-                             StitchCase{"ThreeSteps", 600, 3, 0},
-                             StitchCase{"ShortOddLastStep", 627, 3, 27},
-                             StitchCase{"LastStepOneShort", 799, 3, 199},
-                             StitchCase{"SeveralScreens", 4107, 20, 107}),
-                         [](const testing::TestParamInfo<StitchCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Trays, StitchTest,
+    testing::Values(StitchCase{"OneScreen", 0, 0, 0},
+                    StitchCase{"OnePixelMore", 1, 0, 1},
+                    StitchCase{"ThreeSteps", 600, 3, 0},
+                    StitchCase{"ShortOddLastStep", 627, 3, 27},
+                    StitchCase{"LastStepOneShort", 799, 3, 199},
+                    StitchCase{"SeveralScreens", 4107, 20, 107}),
+    [](const testing::TestParamInfo<StitchCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(TrayScanningTest, ATrayThatEasesIntoPlaceIsLookedAtUntilItRests) {
   ScrollingTray tray;
   tray.contentWidth = tray.width + 470;  // two full steps and one of 70
   tray.easeLooks = true;
   Attach(tray);
-  ASSERT_GT(ReadBoard(), 0);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
   EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{200, 200, 70}));
   ASSERT_EQ(trayFrame.width, tray.contentWidth);
   for (int32_t c = 1; c < trayFrame.width; ++c)
-    ASSERT_EQ(FramePixel(trayFrame, c, 20), ContentAt(c, trayTopRow + 20))
+    ASSERT_EQ(FramePixel(trayFrame, c, 20), tray.ContentAt(c, trayTopRow + 20))
         << "column " << c;
   EXPECT_EQ(tray.offset, 0);
 }
@@ -328,7 +341,7 @@ TEST_F(TrayScanningTest, ABlinkingMarkOfAFewColumnsDoesNotHideTheScroll) {
   tray.contentWidth = tray.width + 330;
   tray.animateWidth = 8;
   Attach(tray);
-  ASSERT_GT(ReadBoard(), 0);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
@@ -357,7 +370,7 @@ TEST_P(UnexplainedMoveTest, EndsAsNotSettledAndScrollsBack) {
   tray.animateWidth = GetParam().animateWidth;
   tray.offset = tray.shownOffset = GetParam().follow < 0 ? tray.width : 0;
   Attach(tray);
-  ASSERT_GT(ReadBoard(), 0);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
 
@@ -383,7 +396,7 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
   ScrollingTray tray;
   tray.contentWidth = tray.width + 200;  // one step, then settled
   Attach(tray);
-  ASSERT_GT(ReadBoard(), 0);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
@@ -434,7 +447,7 @@ TEST_F(TrayScanningTest, ATrayThatNeverEndsStopsAtTheBoundAndScrollsBack) {
   tray.stripBottom = 160;
   tray.contentWidth = 100 * tray.width;
   Attach(tray);
-  ASSERT_GT(ReadBoard(), 0);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
 

@@ -8,10 +8,11 @@
 #include <ostream>
 #include <string>
 
+#include "pacing/pacing.h"
 #include "platform/sim/sim_desktop.h"
-#include "practice/generator.h"
 #include "practice/sim_app.h"
-#include "actuation/pacing.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
@@ -28,7 +29,7 @@ struct StyleCase {
 
 // How far the tray reaches past the screen.
 enum class TrayWidth {
-  OneScreen,         // the tray fits: it never moves
+  OneScreen,          // the tray fits: it never moves
   JustOverOneScreen,  // one short scroll of an odd number of pixels
   SeveralScreens,     // full steps, then a short odd one
   FlushPiece,         // several screens, the last piece flush with the end
@@ -66,8 +67,7 @@ int32_t ScreenWidthFor(const TrayCase& c, const PracticeModel& atNominal) {
   const int32_t p = atNominal.settings.pitch;
   const int32_t step = 5 * p;
   const int32_t boardNeeds =
-      400 + static_cast<int32_t>(atNominal.puzzle.board.front().size()) * p +
-      p;
+      400 + static_cast<int32_t>(atNominal.puzzle.board.front().size()) * p + p;
   switch (c.width) {
     case TrayWidth::OneScreen:
       return std::max(boardNeeds, content + 7);
@@ -92,8 +92,8 @@ TEST_P(TrayStylesTest, ReadsThePuzzleExactlyAndSolvesIt) {
   if (c.width == TrayWidth::FlushPiece) generator.style.trayMargin = 0;
   const Puzzle puzzle = GeneratePuzzle(generator);
   // On a screen one pixel wide the content width is the tray's own.
-  const PracticeModel nominal = MakePracticeModel(
-      puzzle, StyledSettings(puzzle.style, 1, kScreenHeight));
+  const PracticeModel nominal =
+      MakePracticeModel(puzzle, StyledSettings(puzzle.style, 1, kScreenHeight));
   const int32_t screenWidth = ScreenWidthFor(c, nominal);
   ASSERT_GE(screenWidth, 400 + 16 * nominal.settings.pitch);
 
@@ -127,31 +127,32 @@ TEST_P(TrayStylesTest, ReadsThePuzzleExactlyAndSolvesIt) {
   sim::PostHotKey(1);
   RunProgram();
 
-  EXPECT_TRUE(IsSolved(*model)) << StatusText(*model) << " / "
-                                << sim::WindowTitle();
+  EXPECT_TRUE(IsSolved(*model))
+      << StatusText(*model) << " / " << sim::WindowTitle();
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
 const StyleCase kStyles[] = {
     {"Blocks40Textured", PuzzleStyle{}},
-    {"Cells18Flat",
-     PuzzleStyle{.pitch = 18, .pieces = PieceDrawing::Cells,
-                 .tray = TrayBackground::Flat}},
-    {"Cells60Textured", PuzzleStyle{.pitch = 60, .pieces = PieceDrawing::Cells}},
-    {"Blocks24FlatLow",
-     PuzzleStyle{.pitch = 24, .tray = TrayBackground::Flat,
-                 .board = BoardPlacement::Low}},
-    {"Cells31FlatLow",
-     PuzzleStyle{.pitch = 31, .pieces = PieceDrawing::Cells,
-                 .tray = TrayBackground::Flat, .board = BoardPlacement::Low}},
+    {"Cells18Flat", PuzzleStyle{.pitch = 18,
+                                .pieces = PieceDrawing::Cells,
+                                .tray = TrayBackground::Flat}},
+    {"Cells60Textured",
+     PuzzleStyle{.pitch = 60, .pieces = PieceDrawing::Cells}},
+    {"Blocks24FlatLow", PuzzleStyle{.pitch = 24,
+                                    .tray = TrayBackground::Flat,
+                                    .board = BoardPlacement::Low}},
+    {"Cells31FlatLow", PuzzleStyle{.pitch = 31,
+                                   .pieces = PieceDrawing::Cells,
+                                   .tray = TrayBackground::Flat,
+                                   .board = BoardPlacement::Low}},
 };
 
 std::vector<TrayCase> AllCases() {
   std::vector<TrayCase> cases;
   for (const StyleCase& style : kStyles)
-    for (TrayWidth width :
-         {TrayWidth::OneScreen, TrayWidth::JustOverOneScreen,
-          TrayWidth::SeveralScreens, TrayWidth::FlushPiece})
+    for (TrayWidth width : {TrayWidth::OneScreen, TrayWidth::JustOverOneScreen,
+                            TrayWidth::SeveralScreens, TrayWidth::FlushPiece})
       cases.push_back({style, width});
   return cases;
 }

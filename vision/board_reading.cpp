@@ -5,9 +5,6 @@
 #include "solver/shapes.h"
 #include "vision/lattice.h"
 
-int32_t boardRightX = 0;
-int32_t boardTopY = 0;
-
 namespace {
 
 constexpr uint8_t kWhite = 255;

@@ -5,12 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pacing/screen_anchors.h"  // boardRightX, boardTopY: set here
 #include "vision/frame.h"
-
-// Screen centre of the right-most board cells (x) and of the top-most ones
-// (y); set only by a reading that found a board.
-extern int32_t boardRightX;
-extern int32_t boardTopY;
 
 // Captures the whole screen into screenFrame, blackens its outer ring and
 // scans it for white cells. Above 0 (the mean cell area): `board` and the

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "actuation/rounding.h"
+#include "pacing/rounding.h"
 #include "vision/labelling.h"
 
 long double cellPitch = 0.0L;

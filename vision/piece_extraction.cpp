@@ -4,14 +4,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "actuation/rounding.h"
+#include "pacing/rounding.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
-
-long double boardPitch = 0;
-int32_t trayLeftX = 0;
-int32_t trayTopY = 0;
 
 namespace {
 
@@ -74,16 +70,50 @@ elem PieceFromLattice() {
   return piece;
 }
 
+// Whether the entry reads as a piece: enough pixels, a box that divides into
+// cells, and square cells at the lattice scan.
+bool ReadsAsPiece(ScreenFrame& frame, const ColourEntry& entry,
+                  long double meanArea, long double pitch) {
+  if (!IsPieceArea(entry.count, meanArea)) return false;
+  if (!DrawDivisionLines(frame, entry, pitch)) return false;
+  if (!(ScanColourBox(frame, entry) > 0)) return false;
+  // Squares that all differ too much from their mean give no lattice.
+  return !latticeGrid.empty();
+}
+
+// The lattice scan's results, put back as they were when this goes.
+class LatticeResultsKept {
+ public:
+  LatticeResultsKept()
+      : pitch_(cellPitch),
+        grid_(latticeGrid),
+        minX_(centreMinX),
+        minY_(centreMinY),
+        maxX_(centreMaxX),
+        maxY_(centreMaxY) {}
+  ~LatticeResultsKept() {
+    cellPitch = pitch_;
+    latticeGrid = std::move(grid_);
+    centreMinX = minX_;
+    centreMinY = minY_;
+    centreMaxX = maxX_;
+    centreMaxY = maxY_;
+  }
+  LatticeResultsKept(const LatticeResultsKept&) = delete;
+  LatticeResultsKept& operator=(const LatticeResultsKept&) = delete;
+
+ private:
+  long double pitch_;
+  std::vector<std::vector<uint8_t>> grid_;
+  int32_t minX_, minY_, maxX_, maxY_;
+};
+
 enum class PieceRead { Read, Skipped, TooLarge };
 
 PieceRead ReadPiece(const ColourEntry& entry, long double meanArea,
                     int32_t stripTopRow) {
-  if (!IsPieceArea(entry.count, meanArea)) return PieceRead::Skipped;
-  if (!DrawDivisionLines(trayFrame, entry, boardPitch))
+  if (!ReadsAsPiece(trayFrame, entry, meanArea, boardPitch))
     return PieceRead::Skipped;
-  if (!(ScanColourBox(trayFrame, entry) > 0)) return PieceRead::Skipped;
-  // Squares that all differ too much from their mean give no lattice.
-  if (latticeGrid.empty()) return PieceRead::Skipped;
   if (LatticeTooLarge()) return PieceRead::TooLarge;
   pieces.push_back(PieceFromLattice());
   if (pieces.size() == 1) {
@@ -160,6 +190,18 @@ bool DrawDivisionLines(ScreenFrame& frame, const ColourEntry& entry,
     DrawLine(frame, entry.minX - 1, y, entry.maxX + 2, y);
   }
   return true;
+}
+
+bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
+                      long double pitch) {
+  const LatticeResultsKept kept;
+  ScreenFrame copy;
+  SetFrameSize(copy, strip.width, strip.height);
+  CopyFrame(copy, 0, 0, strip.width, strip.height, strip, 0, 0);
+  BlackenLightPixels(copy);
+  for (const ColourEntry& entry : TakeColourInventory(copy))
+    if (ReadsAsPiece(copy, entry, meanArea, pitch)) return true;
+  return false;
 }
 
 ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pacing/screen_anchors.h"  // boardPitch, trayLeftX, trayTopY: set here
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 
@@ -26,12 +27,6 @@ struct ColourEntry {
   int32_t maxY;
 };
 
-extern long double boardPitch;  // the board's cell pitch, kept for dragging
-// Screen centre of the first piece's left-most (x) and top-most (y) cells;
-// set only when a piece was read.
-extern int32_t trayLeftX;
-extern int32_t trayTopY;
-
 // Column 0 takes the pixels of column 1 (it came black from the capture).
 void CopyLeftEdge(ScreenFrame& frame);
 // Every pixel whose three channels are above lightLevel becomes black.
@@ -47,6 +42,12 @@ bool IsPieceArea(int32_t count, long double meanArea);
 // half a pitch wide or high and so holds no whole cell.
 bool DrawDivisionLines(ScreenFrame& frame, const ColourEntry& entry,
                        long double pitch);
+
+// Whether the strip shows at least one piece by the test the reading applies
+// (a flat colour that divides into square cells at the pitch), worked on a
+// copy: none of the reading's results change.
+bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
+                      long double pitch);
 
 // Reads the pieces of trayFrame (stitched, its strip starting at screen row
 // stripTopRow) into `pieces`, in inventory order, and sets boardPitch from

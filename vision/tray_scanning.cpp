@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "actuation/pacing.h"
-#include "actuation/rounding.h"
+#include "pacing/pacing.h"
+#include "pacing/rounding.h"
 #include "platform/desktop.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
@@ -182,6 +182,27 @@ bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
   return true;
 }
 
+bool IsTrayBackground(const ScreenFrame& frame, int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return false;
+  const uint8_t* p = PixelAt(frame, x, y);
+  return p[0] > lightLevel && p[1] > lightLevel && p[2] > lightLevel;
+}
+
+// Before the first press, from the capture alone: the scrolling drags press
+// and release on tray background, and the strip shows at least one piece.
+// Anything else is not a puzzle, and is not touched.
+ReadOutcome LookBeforePressing(int32_t screenWidth) {
+  if (!IsTrayBackground(screenFrame, dragStep + trayProbeX, trayTopRow) ||
+      !IsTrayBackground(screenFrame, trayProbeX, trayTopRow))
+    return ReadOutcome::NoTray;
+  ScreenFrame strip;
+  SetFrameSize(strip, screenWidth, trayEndRow - trayTopRow);
+  CopyFrame(strip, 0, 0, screenWidth, strip.height, screenFrame, 0, trayTopRow);
+  if (!StripShowsAPiece(strip, boardMeanArea, cellPitch))
+    return ReadOutcome::NoPieces;
+  return ReadOutcome::Read;
+}
+
 }  // namespace
 
 TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
@@ -227,10 +248,12 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
 }
 
 ReadOutcome ScanTray() {
+  trayScrollSteps.clear();
   const int32_t w = ScreenWidth();
   TrayGeometry geometry;
   if (!LocateTrayStrip(w, geometry)) return ReadOutcome::NoTray;
-  trayScrollSteps.clear();
+  const ReadOutcome look = LookBeforePressing(w);
+  if (look != ReadOutcome::Read) return look;
   StitchedTray tray;
   tray.filled = geometry.trayWidth;
   desktop::SetCursor(trayProbeX, trayTopRow);

@@ -53,7 +53,9 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
                             int64_t draggedDistance);
 
 // The tray half, after ReadBoard found a board that fits the masks: finds the
-// strip below it (NoTray when there is none, before any input is sent), drags
+// strip below it and, before any input is sent, checks from the capture that
+// it is a tray (NoTray when there is no strip, or its drag points are not
+// light tray background; NoPieces when it shows no piece). Then it drags
 // and stitches the tray into trayFrame up to the screen's last column once it
 // stopped, and scrolls it back to its start. Read once the tray settled;
 // TrayDoesNotSettle when it was still moving at kMaxTrayScreens, kept
@@ -63,5 +65,6 @@ ReadOutcome ScanTray();
 
 // Reads the board, scans and stitches the tray, scrolls it back, and reads
 // the pieces. The pointer is not moved unless a board of a usable size and a
-// tray strip were found; the left button is up on return.
+// tray strip with a piece in view were found; the left button is up on
+// return.
 ReadOutcome ReadTray();

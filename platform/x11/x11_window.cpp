@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/main_icon.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_windows.h"
-#include "shell/main_icon.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The practice puzzle as a Windows window covering the whole screen.
 #pragma once
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 // Shows the puzzle and plays it by mouse until the window is closed. Writes
 // "practice: N of M placed" at the start and after every drop, and

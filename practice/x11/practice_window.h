@@ -1,8 +1,8 @@
 // The practice puzzle as a real X11 window covering the screen.
 #pragma once
 
-#include "practice/puzzle.h"
 #include "practice/x11/xlib.h"
+#include "puzzles/puzzle.h"
 
 // Shows the puzzle and answers the mouse until the window is destroyed.
 // Writes "practice: N of M placed" once the picture is up and after each

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "shell/main_icon.h"
+#include "platform/main_icon.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace {

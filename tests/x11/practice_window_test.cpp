@@ -17,10 +17,10 @@
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_desktop.h"
-#include "practice/generator.h"
 #include "practice/model.h"
 #include "practice/picture.h"
-#include "practice/puzzle_file.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace {

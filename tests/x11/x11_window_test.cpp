@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/main_icon.h"
 #include "platform/x11/x11_desktop.h"
-#include "shell/main_icon.h"
 #include "tests/x11/x11_test_support.h"
 
 namespace {

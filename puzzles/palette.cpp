@@ -1,9 +1,9 @@
-#include "practice/palette.h"
+#include "puzzles/palette.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "practice/random.h"
+#include "puzzles/random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 // The practice puzzle's background around the board and the tray.
 constexpr Rgb kAppBackground{48, 54, 66};

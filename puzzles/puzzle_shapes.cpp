@@ -1,4 +1,4 @@
-#include "practice/puzzle.h"
+#include "puzzles/puzzle_shapes.h"
 
 #include <cstddef>
 

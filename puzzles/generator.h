@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 struct GeneratorSettings {
   int width = 10;
@@ -13,8 +13,8 @@ struct GeneratorSettings {
   // Share of lattice positions without a cell (holes, outline); the free
   // cells stay connected and every outer row and column keeps a cell.
   double blockedFraction = 0.0;
-  int spareCells = 0;   // free cells left uncovered by the pieces
-  bool colours = true;  // give every piece its own distinct colour
+  int spareCells = 0;      // free cells left uncovered by the pieces
+  bool colours = true;     // give every piece its own distinct colour
   PuzzleStyle style = {};  // written into the puzzle as it is
 };
 

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "practice/puzzle.h"
+#include "puzzles/puzzle.h"
 
 struct PuzzleError {
   // 1-based line of the file the error is about; 0 for the file itself.

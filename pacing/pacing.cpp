@@ -1,4 +1,4 @@
-#include "actuation/pacing.h"
+#include "pacing/pacing.h"
 
 desktop::Handle timerEvent = 0;
 desktop::Handle timerId = 0;

@@ -1,12 +1,12 @@
-#include "practice/generator.h"
+#include "puzzles/generator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
-#include "practice/palette.h"
-#include "practice/random.h"
+#include "puzzles/palette.h"
+#include "puzzles/random.h"
 
 namespace {
 
@@ -294,8 +294,8 @@ std::vector<std::vector<int>> CutSnake(Grid& grid, int spare) {
 
 Puzzle GeneratePuzzle(const GeneratorSettings& settings) {
   Grid grid;
-  grid.width = std::clamp(settings.width, 1, kMaxShapeCols);
-  grid.height = std::clamp(settings.height, 1, kMaxShapeRows);
+  grid.width = std::clamp(settings.width, 1, kMaxPuzzleCols);
+  grid.height = std::clamp(settings.height, 1, kMaxPuzzleRows);
   const int area = grid.width * grid.height;
   const double fraction = std::clamp(settings.blockedFraction, 0.0, 1.0);
   const int blocked = static_cast<int>(std::lround(fraction * area));

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "actuation/rounding.h"
+#include "pacing/rounding.h"
 #include "platform/desktop.h"
 
 // Auto-reset event that each timer tick signals; created at start-up.

@@ -1,4 +1,4 @@
-#include "shell/main_icon.h"
+#include "platform/main_icon.h"
 
 namespace {
 

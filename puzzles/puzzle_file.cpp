@@ -1,4 +1,4 @@
-#include "practice/puzzle_file.h"
+#include "puzzles/puzzle_file.h"
 
 #include <algorithm>
 #include <fstream>
@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kMaxCols = 32;
-constexpr int kMaxRows = 255;
+constexpr int kMaxCols = kMaxPuzzleCols;
+constexpr int kMaxRows = kMaxPuzzleRows;
 // The tray turns every pixel with all channels above this into background.
 constexpr int kLightLevel = 210;
 
@@ -28,8 +28,7 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-bool ParseWholeNumber(const std::string& word, int low, int high,
-                      int& value) {
+bool ParseWholeNumber(const std::string& word, int low, int high, int& value) {
   if (word.empty() || word.size() > 4) return false;
   value = 0;
   for (char c : word) {

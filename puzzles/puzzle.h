@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "solver/shapes.h"
+// A board or a piece spans at most this many columns and rows.
+constexpr int kMaxPuzzleCols = 32;
+constexpr int kMaxPuzzleRows = 255;
 
 struct Rgb {
   uint8_t red = 0;
@@ -43,9 +45,3 @@ struct Puzzle {
   PuzzleStyle style;
   friend bool operator==(const Puzzle&, const Puzzle&) = default;
 };
-
-// The solver's view: a set board bit where no cell is; a set piece bit where
-// the piece has a cell. Callers keep within 32 x 255 (the reader does).
-Tpole BoardOf(const Puzzle& puzzle);
-elem PieceOf(const PuzzlePiece& piece);
-Tfishki PiecesOf(const Puzzle& puzzle);

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "practice/puzzle.h"
-#include "practice/puzzle_file.h"
-#include "shell/seconds_text.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
+#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 
 namespace {
