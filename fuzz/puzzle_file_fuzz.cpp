@@ -8,8 +8,9 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
-#include "practice/puzzle.h"
-#include "practice/puzzle_file.h"
+#include "puzzles/puzzle.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "solver/shapes.h"
 
 namespace {
