@@ -88,6 +88,12 @@ Handle CreateMainWindow(const char* className, const char* title);
 void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
                       int32_t height);
 void SetWindowTitle(Handle window, const std::string& title);
+// Shows text, UTF-8, inside the window: lines split at '\n', the first a
+// headline in a larger bold font, the others plain, each wrapped at spaces
+// to the window's width. The window draws it again whenever it is exposed.
+// Cheap, and safe from any thread: it keeps the text and repaints at once
+// (from the window's own thread) or asks the message loop to.
+void SetWindowReport(Handle window, const std::string& text);
 
 // Ctrl+Alt+Numpad 0 as a system-wide hot key. False when another program
 // already holds the combination.

@@ -1,8 +1,11 @@
 # Debian packages the build and the tests need; sourced by the scripts.
 BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
-                libx11-dev libxtst-dev libxext-dev)
+                libx11-dev libxtst-dev libxext-dev libxft-dev)
 # The end-to-end tests under a virtual display.
-DISPLAY_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils xauth imagemagick)
+# fonts-dejavu-core: the font of the solver's report; openbox: the window
+# manager of the end-to-end case that runs under one.
+DISPLAY_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils xauth imagemagick
+                  fonts-dejavu-core openbox)
 # The Windows build, cross-compiled (the posix thread model, for std::thread).
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 # Running the Windows build's tests: 64-bit wine is enough for our .exe files.

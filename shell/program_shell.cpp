@@ -2,6 +2,7 @@
 
 #include "pacing/pacing.h"
 #include "shell/solve_run.h"
+#include "shell/window_report.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
 #include "vision/frame.h"
@@ -15,9 +16,10 @@ void FreeFrame(ScreenFrame& frame) { frame = ScreenFrame{}; }
 void StartUp() {
   desktop::RegisterWindowClass({kWindowClassName, MainWindowProc});
   mainWindow = desktop::CreateMainWindow(kWindowClassName, kStartTitle);
+  desktop::SetWindowReport(mainWindow, ReportForTitle(kStartTitle));
   desktop::PlaceWindowOnTop(mainWindow, 100, 200, 220, 165);
   if (!desktop::RegisterNumpad0HotKey(mainWindow, hotKeyId))
-    desktop::SetWindowTitle(mainWindow, kHotKeyTakenTitle);
+    ShowTitle(mainWindow, kHotKeyTakenTitle);
 
   const desktop::ScreenSize screen = desktop::GetScreenSize();
   SetFrameWidth(screenFrame, screen.width);

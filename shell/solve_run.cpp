@@ -2,6 +2,7 @@
 
 #include "actuation/dragging.h"
 #include "pacing/pacing.h"
+#include "shell/window_report.h"
 #include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/tray_scanning.h"
@@ -55,7 +56,7 @@ void RunSolve() {
 
   const ReadOutcome reading = ReadTray();
   if (reading != ReadOutcome::Read) {
-    desktop::SetWindowTitle(mainWindow, TitleForReading(reading));
+    ShowTitle(mainWindow, TitleForReading(reading));
     return;
   }
   EnumeratePlacements(board, pieces);
@@ -66,8 +67,7 @@ void RunSolve() {
   const int64_t frequency = desktop::ReadPerformanceFrequency();
 
   if (packing == PackingOutcome::Found) DragPieces();
-  desktop::SetWindowTitle(
-      mainWindow,
-      SearchReport(ElapsedSeconds(searchStart, searchEnd, frequency), stepCount,
-                   packing));
+  ShowTitle(mainWindow,
+            SearchReport(ElapsedSeconds(searchStart, searchEnd, frequency),
+                         stepCount, packing));
 }

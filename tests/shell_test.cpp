@@ -7,6 +7,7 @@
 #include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
+#include "shell/window_report.h"
 #include "vision/frame.h"
 
 namespace {
@@ -21,6 +22,7 @@ TEST_F(ShellTest, StartUpShowsTheWindowOnTopWithTheHotKey) {
   EXPECT_TRUE(sim::WindowClassRegistered("KarventoSolver"));
   EXPECT_TRUE(sim::WindowExists());
   EXPECT_EQ(sim::WindowTitle(), " Karvento solver");
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(" Karvento solver"));
   EXPECT_EQ(sim::WindowPosition().x, 100);
   EXPECT_EQ(sim::WindowPosition().y, 200);
   EXPECT_EQ(sim::WindowSize().width, 220);
@@ -57,12 +59,14 @@ TEST_F(ShellTest, ATakenHotKeySaysSoInTheTitle) {
   RunProgram();
   EXPECT_TRUE(sim::WindowExists());
   EXPECT_EQ(sim::WindowTitle(), " Karvento solver: Ctrl+Alt+Num 0 is taken");
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(sim::WindowTitle()));
 }
 
 TEST_F(ShellTest, AScreenWithoutBoardEndsTheRunWithoutTouchingThePointer) {
   sim::PostHotKey(1);
   RunProgram();
   EXPECT_EQ(sim::WindowTitle(), "solver: no board found");
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(sim::WindowTitle()));
   EXPECT_TRUE(sim::InputLog().empty());
 }
 

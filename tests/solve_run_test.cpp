@@ -11,6 +11,7 @@
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
+#include "shell/window_report.h"
 #include "solver/search.h"
 
 namespace {
@@ -75,6 +76,7 @@ TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
   EXPECT_EQ(title,
             "solver time=0.000123 " + std::to_string(DirectSearchSteps(
                                           puzzle, PackingOutcome::Found)));
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
   const Press buttons = CountButtons();
   EXPECT_EQ(buttons.presses, buttons.releases);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -113,6 +115,7 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
                        std::to_string(DirectSearchSteps(
                            puzzle, PackingOutcome::NoPacking)) +
                        " no packing");
+  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
   EXPECT_EQ(PlacedCount(*model_), 0);
   EXPECT_EQ(model_->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());

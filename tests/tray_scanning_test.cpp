@@ -75,6 +75,9 @@ struct ScrollingTray {
   int32_t animateWidth = 0;
   int32_t follow = 100;
   bool easeLooks = false;
+  // After every other drag that moved it, the tray rests this many pixels
+  // short of its place and creeps there at the next press.
+  int32_t creep = 0;
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
@@ -96,7 +99,9 @@ struct ScrollingTray {
   int32_t releases = 0;
 
   void Render(const desktop::PixelTarget& screen) const {
-    if (!easeLooks || held) {
+    if (creep > 0) {
+      if (held) shownOffset = offset;
+    } else if (!easeLooks || held) {
       shownOffset = offset;
     } else if (shownOffset != offset) {
       shownOffset += (offset - shownOffset + (offset > shownOffset)) / 2;
@@ -119,6 +124,7 @@ struct ScrollingTray {
   void OnPointer(const InputRecord& input) {
     switch (input.kind) {
       case InputRecord::Kind::Press:
+        if (creep > 0) shownOffset = offset;
         held = input.y >= stripTop && input.y < stripBottom;
         pressX = input.x;
         pressOffset = offset;
@@ -131,6 +137,10 @@ struct ScrollingTray {
       case InputRecord::Kind::Release:
         held = false;
         ++releases;
+        if (creep > 0)
+          shownOffset = offset != pressOffset && releases % 2 == 1
+                            ? std::max(offset - creep, 0)
+                            : offset;
         break;
     }
     sim::MarkScreenChanged();
@@ -319,35 +329,59 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST_F(TrayScanningTest, ATrayThatEasesIntoPlaceIsLookedAtUntilItRests) {
+// Trays that do not simply stop where the pointer left them, or that show
+// something else changing: each drag's scroll is still measured right and
+// the whole tray stitched.
+struct UnevenCase {
+  const char* name;
+  int32_t extraContent;
+  bool easeLooks;
+  int32_t creep;
+  int32_t animateWidth;
+  std::vector<int32_t> steps;
+};
+
+void PrintTo(const UnevenCase& c, std::ostream* os) { *os << c.name; }
+
+class UnevenTrayTest : public TrayScanningTest,
+                       public testing::WithParamInterface<UnevenCase> {};
+
+TEST_P(UnevenTrayTest, StitchesTheWholeTrayByEachMeasuredScroll) {
+  const UnevenCase& c = GetParam();
   ScrollingTray tray;
-  tray.contentWidth = tray.width + 470;  // two full steps and one of 70
-  tray.easeLooks = true;
+  tray.contentWidth = tray.width + c.extraContent;
+  tray.easeLooks = c.easeLooks;
+  tray.creep = c.creep;
+  tray.animateWidth = c.animateWidth;
   Attach(tray);
   ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
-  EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{200, 200, 70}));
+  EXPECT_EQ(trayScrollSteps, c.steps);
   ASSERT_EQ(trayFrame.width, tray.contentWidth);
-  for (int32_t c = 1; c < trayFrame.width; ++c)
-    ASSERT_EQ(FramePixel(trayFrame, c, 20), tray.ContentAt(c, trayTopRow + 20))
-        << "column " << c;
+  for (int32_t column = 1; column < trayFrame.width; ++column)
+    ASSERT_EQ(FramePixel(trayFrame, column, 20),
+              tray.ContentAt(column, trayTopRow + 20))
+        << "column " << column;
   EXPECT_EQ(tray.offset, 0);
 }
 
-TEST_F(TrayScanningTest, ABlinkingMarkOfAFewColumnsDoesNotHideTheScroll) {
-  ScrollingTray tray;
-  tray.contentWidth = tray.width + 330;
-  tray.animateWidth = 8;
-  Attach(tray);
-  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
-
-  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
-
-  EXPECT_EQ(trayScrollSteps, (std::vector<int32_t>{200, 130}));
-  EXPECT_EQ(trayFrame.width, tray.contentWidth);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Trays, UnevenTrayTest,
+    testing::Values(
+        // Looked at until two looks agree.
+        UnevenCase{"EasesIntoPlace", 470, true, 0, 0, {200, 200, 70}},
+        // The second drag shows the 2 pixels crept since the first look,
+        // besides its own 200; the drag that no longer moves the tray shows
+        // the last 2.
+        UnevenCase{"CreepsOnAfterItRested", 470, false, 2, 0,
+                   {198, 202, 68, 2}},
+        // A mark of a few columns changes at every release.
+        UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}}),
+    [](const testing::TestParamInfo<UnevenCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // Trays that move in a way no drag explains are not stitched: the scan ends
 // at the first such drag and the tray is scrolled back to its start.

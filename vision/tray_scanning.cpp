@@ -46,6 +46,8 @@ void LookAtStrip(StripLook& look, int32_t screenWidth) {
 }
 
 // Looks until two looks in a row agree; false when the strip kept changing.
+// Exactly: a tray easing into place may move a pixel between looks, which
+// changes only the few columns at its pieces' edges.
 bool LookAtSettledStrip(StripLook& look, StripLook& spare,
                         int32_t screenWidth) {
   LookAtStrip(look, screenWidth);
@@ -113,8 +115,11 @@ bool TrayTooWide(int64_t width, int32_t screenWidth) {
 }
 
 // Columns of a look that may disagree with the last one under the true
-// scroll (a blinking mark, say): a quarter of a pitch.
+// scroll (a blinking mark, say): a quarter of a pitch. A tray may also move
+// that much more than the drag: one that eases into place can still creep
+// a pixel or two after two looks agreed, and its next move shows that.
 int32_t ScrollTolerance() { return RoundHalfUp(cellPitch / 4); }
+int32_t LargestScroll() { return dragStep + ScrollTolerance(); }
 
 struct DragResult {
   bool settled;
@@ -136,7 +141,7 @@ DragResult DragTrayToEnd(StitchedTray& tray, int32_t screenWidth) {
     DragTrayOneStep();
     if (!LookAtSettledStrip(after, spare, screenWidth)) return result;
     const ScrollMeasurement scroll = MeasureScroll(
-        before.columns, after.columns, dragStep, ScrollTolerance());
+        before.columns, after.columns, LargestScroll(), ScrollTolerance());
     if (!scroll.consistent) return result;
     if (scroll.shift == 0) break;
     ++result.movingDrags;
@@ -259,9 +264,10 @@ ReadOutcome ScanTray() {
   desktop::SetCursor(trayProbeX, trayTopRow);
   const DragResult drag = DragTrayToEnd(tray, w);
   JoinStitchedTray(tray, geometry.trayWidth);
-  // Each drag moved the tray at most dragStep, so this is enough to get back
-  // whatever the measured steps added up to; the tray stops at its start.
-  ScrollTrayBack(int64_t{drag.movingDrags + 1} * dragStep);
+  // Each drag moved the tray at most LargestScroll, so this is enough to get
+  // back whatever the measured steps added up to; the tray stops at its
+  // start.
+  ScrollTrayBack(int64_t{drag.movingDrags + 1} * LargestScroll());
   return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;
 }
 

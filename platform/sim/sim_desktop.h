@@ -58,6 +58,7 @@ size_t PendingTimerCount();     // started, neither fired nor stopped
 // The window the shell created, as the desktop shows it.
 bool WindowExists();
 std::string WindowTitle();
+std::string WindowReport();  // as last set by SetWindowReport
 desktop::Point WindowPosition();
 desktop::ScreenSize WindowSize();
 bool WindowOnTop();

@@ -28,6 +28,7 @@ struct WindowRecord {
   desktop::Handle handle = 0;  // 0 while no window exists
   desktop::WindowProcedure procedure = nullptr;
   std::string title;
+  std::string report;  // the text inside the window
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
   bool onTop = false;

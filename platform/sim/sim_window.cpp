@@ -39,6 +39,7 @@ namespace sim {
 
 bool WindowExists() { return Current().window.handle != 0; }
 std::string WindowTitle() { return Current().window.title; }
+std::string WindowReport() { return Current().window.report; }
 desktop::Point WindowPosition() { return Current().window.position; }
 desktop::ScreenSize WindowSize() { return Current().window.size; }
 bool WindowOnTop() { return Current().window.onTop; }
@@ -101,6 +102,10 @@ void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
 
 void SetWindowTitle(Handle window, const std::string& title) {
   if (IsTheWindow(window)) Current().window.title = title;
+}
+
+void SetWindowReport(Handle window, const std::string& text) {
+  if (IsTheWindow(window)) Current().window.report = text;
 }
 
 bool RegisterNumpad0HotKey(Handle window, int32_t id) {

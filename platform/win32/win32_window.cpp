@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/win32/win32_report.h"
 #include "platform/win32/windows_api.h"
 
 namespace {
@@ -35,7 +36,11 @@ LRESULT CALLBACK ClassWindowProc(HWND window, UINT message, WPARAM wParam,
         procedure(handle, desktop::WindowMessage::HotKey,
                   static_cast<int32_t>(wParam));
       return 0;
+    case WM_PAINT:
+      win32::PaintReport(window);
+      return 0;
     case WM_DESTROY:
+      win32::ForgetReport(window);
       if (procedure == nullptr) break;
       procedure(handle, desktop::WindowMessage::Destroyed, 0);
       return 0;

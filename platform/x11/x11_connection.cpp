@@ -31,6 +31,9 @@ int TrapError(Display*, XErrorEvent* error) {
 
 bool OpenDisplay() {
   std::call_once(openOnce, [] {
+    // The window's report may be set from a run's thread while the loop
+    // waits for events on this same connection.
+    XInitThreads();
     openDisplay = XOpenDisplay(nullptr);
     if (openDisplay != nullptr) XSetErrorHandler(ReportError);
   });

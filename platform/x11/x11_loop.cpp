@@ -6,6 +6,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_hotkey.h"
+#include "platform/x11/x11_report.h"
 #include "platform/x11/x11_windows.h"
 
 namespace {
@@ -51,6 +52,10 @@ void Dispatch(Display* display, const XEvent& event) {
       // Destroyed from outside; one closed by its close box is already gone
       // from the records.
       ReportDestroyed(event.xdestroywindow.window);
+      return;
+    case Expose:
+      // The last of a series: one paint covers them all.
+      if (event.xexpose.count == 0) x11::PaintReport(event.xexpose.window);
       return;
     case VisibilityNotify:
       if (event.xvisibility.state != VisibilityUnobscured &&

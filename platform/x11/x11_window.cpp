@@ -10,6 +10,7 @@
 #include "platform/desktop.h"
 #include "platform/main_icon.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_report.h"
 #include "platform/x11/x11_windows.h"
 
 namespace {
@@ -145,6 +146,64 @@ bool HasAboveState(Display* display, Window window) {
   return found;
 }
 
+bool WindowManagerRunning(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool running =
+      XGetWindowProperty(display, x11::RootOf(display),
+                         x11::AtomNamed("_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                         False, XA_WINDOW, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && count == 1;
+  if (data != nullptr) XFree(data);
+  return running;
+}
+
+struct FrameExtents {
+  long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+bool ReadFrameExtents(Display* display, Window window, FrameExtents& extents) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, x11::AtomNamed("_NET_FRAME_EXTENTS"),
+                         0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) != Success ||
+      data == nullptr)
+    return false;
+  const auto* values = reinterpret_cast<const long*>(data);
+  const bool complete = format == 32 && count == 4;
+  if (complete) extents = {values[0], values[1], values[2], values[3]};
+  XFree(data);
+  return complete;
+}
+
+// The frame a window manager will put around the window, asked for before
+// the window is mapped (_NET_REQUEST_FRAME_EXTENTS); none without a window
+// manager, or when it does not answer within a second.
+FrameExtents ExpectedFrame(Display* display, Window window) {
+  FrameExtents extents;
+  if (!WindowManagerRunning(display)) return extents;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = x11::AtomNamed("_NET_REQUEST_FRAME_EXTENTS");
+  event.xclient.format = 32;
+  XSendEvent(display, x11::RootOf(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  constexpr int kLooks = 100, kLookGapMs = 10;
+  for (int look = 0; look < kLooks; ++look) {
+    XSync(display, False);
+    if (ReadFrameExtents(display, window, extents)) return extents;
+    desktop::SleepMilliseconds(kLookGapMs);
+  }
+  return FrameExtents{};
+}
+
 }  // namespace
 
 namespace x11 {
@@ -156,6 +215,7 @@ WindowRecord* FindWindowRecord(Window id) {
 }
 
 void ForgetWindow(Window id) {
+  ForgetReport(id);
   std::erase_if(windows, [id](const WindowRecord& r) { return r.id == id; });
 }
 
@@ -213,7 +273,8 @@ Handle CreateMainWindow(const char* className, const char* title) {
 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BackgroundPixel(display);
-  attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
+  attributes.event_mask =
+      ExposureMask | StructureNotifyMask | VisibilityChangeMask;
   // X has no empty windows: it starts at 1 x 1 until it is placed.
   const Window window = XCreateWindow(
       display, x11::RootOf(display), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
@@ -233,8 +294,13 @@ void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
   x11::WindowRecord* record = x11::FindWindowRecord(window);
   if (display == nullptr || record == nullptr) return;
   const auto id = static_cast<Window>(window);
-  const unsigned int w = static_cast<unsigned int>(std::max(width, 1));
-  const unsigned int h = static_cast<unsigned int>(std::max(height, 1));
+  // The rectangle is the outer one, frame included, as on Windows: the
+  // window's inside is what is left of it.
+  const FrameExtents frame = ExpectedFrame(display, id);
+  const unsigned int w = static_cast<unsigned int>(
+      std::max<long>(width - frame.left - frame.right, 1));
+  const unsigned int h = static_cast<unsigned int>(
+      std::max<long>(height - frame.top - frame.bottom, 1));
   SetPlacementHints(display, id, x, y, static_cast<int32_t>(w),
                     static_cast<int32_t>(h));
   XMoveResizeWindow(display, id, x, y, w, h);

@@ -51,3 +51,11 @@ void StackBelowSolver(Display* display, Window window) {
     return;
   }
 }
+
+void AskToStayBelow(Display* display, Window window) {
+  Atom desktop = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+  XChangeProperty(display, window,
+                  XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                  32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&desktop), 1);
+}

@@ -28,23 +28,45 @@ void SetTitle(Display* display, Window window, const std::string& title) {
                   static_cast<int>(title.size()));
 }
 
-// Covers the screen from (0, 0) with no frame: override-redirect keeps a
-// window manager from placing, decorating or raising it.
+// No frame: the picture's pixels are screen pixels, as the model has them.
+void AskForNoDecorations(Display* display, Window window) {
+  constexpr long kHintDecorations = 2;
+  const long hints[5] = {kHintDecorations, 0, 0, 0, 0};
+  const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, window, atom, atom, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// Exactly at (0, 0) and the screen's size, neither moved nor resized.
+void AskForPlacement(Display* display, Window window, int32_t width,
+                     int32_t height) {
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize | PMinSize | PMaxSize | PWinGravity;
+  hints.width = hints.min_width = hints.max_width = width;
+  hints.height = hints.min_height = hints.max_height = height;
+  hints.win_gravity = StaticGravity;
+  XSetWMNormalHints(display, window, &hints);
+}
+
+// Covers the screen from (0, 0). A managed window, not an override-redirect
+// one: a window manager stacks it, and so keeps the always-on-top solver
+// above it, which it cannot do for a window outside its care.
 Window CreatePracticeWindow(Display* display, int32_t width, int32_t height) {
   XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
   attributes.background_pixmap = None;  // every pixel is drawn by us
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                           Button1MotionMask | StructureNotifyMask;
   const Window window = XCreateWindow(
       display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWOverrideRedirect | CWBackPixmap | CWEventMask,
-      &attributes);
+      CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   char name[] = "karvento-practice";
   char className[] = "KarventoPractice";
   XClassHint hint{name, className};
   XSetClassHint(display, window, &hint);
+  AskForNoDecorations(display, window);
+  AskForPlacement(display, window, width, height);
+  AskToStayBelow(display, window);
   return window;
 }
 

@@ -167,6 +167,92 @@ TEST_F(SolverWindowTest, ClientAreaShowsTheMenuColour) {
   EXPECT_TRUE(shown) << "shows " << frame.At(0, 0) << ", not " << expected;
 }
 
+// The margin the report keeps clear inside the client area, in pixels.
+constexpr int kReportMargin = 10;
+
+// Client pixels on screen that differ from the menu colour, counted in
+// part (client coordinates; an empty part: the whole client area).
+int InkedClientPixels(HWND window, RECT part = {}) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  win32test::Frame frame(client.right, client.bottom);
+  desktop::CopyScreenRect(frame.Target(), 0, 0, frame.width, frame.height,
+                          origin.x, origin.y);
+  const COLORREF menu = GetSysColor(COLOR_MENU);
+  const Colour background{GetRValue(menu), GetGValue(menu), GetBValue(menu)};
+  if (IsRectEmpty(&part)) part = client;
+  int inked = 0;
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x)
+      inked += !(frame.At(x, y) == background);
+  return inked;
+}
+
+RECT ClientOf(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client;
+}
+
+// Whatever lay there before the window was first painted would count as
+// ink: the report's tests start once its top margin shows the background.
+class ReportTest : public SolverWindowTest {
+ protected:
+  void SetUp() override {
+    SolverWindowTest::SetUp();
+    RECT topMargin = ClientOf(Hwnd());
+    topMargin.bottom = kReportMargin;
+    ASSERT_TRUE(
+        PumpUntil([&] { return InkedClientPixels(Hwnd(), topMargin) == 0; }));
+  }
+};
+
+TEST_F(ReportTest, ReportIsPaintedInsideAndGoneWhenEmptied) {
+  desktop::SetWindowReport(window,
+                           "Solved\nSearch: 0.000408 s\nSteps: 131,996");
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) > 200; }));
+  EXPECT_EQ(TitleOf(Hwnd()), " Karvento solver");  // the title stays
+  desktop::SetWindowReport(window, "");
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) == 0; }));
+}
+
+// A run on another thread sets the report; the message loop paints it.
+TEST_F(ReportTest, ReportSetFromAnotherThreadIsPaintedByTheLoop) {
+  std::thread([&] {
+    desktop::SetWindowReport(window, "Searching\u2026\nHands off the mouse");
+  }).join();
+  EXPECT_TRUE(PumpUntil([&] { return InkedClientPixels(Hwnd()) > 100; }));
+}
+
+// The detail wraps into lines that reach the lower half of the window;
+// left on one line it would be cut off at the right, and that half blank.
+TEST_F(ReportTest, LongReportLinesWrapInsideTheClientArea) {
+  desktop::SetWindowReport(
+      window,
+      "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; close it, then "
+      "start the solver again");
+  RECT lowerHalf = ClientOf(Hwnd());
+  lowerHalf.top = lowerHalf.bottom / 2;
+  EXPECT_TRUE(
+      PumpUntil([&] { return InkedClientPixels(Hwnd(), lowerHalf) > 20; }));
+}
+
+// Too many lines for the message font (as on a display scaled far up): the
+// fonts shrink until the last line shows too. Only that line is wide enough
+// to reach the right half of the window; cut off, it would leave it blank.
+TEST_F(ReportTest, ATallReportShrinksUntilItsLastLineShows) {
+  std::string report = "H";
+  for (int line = 1; line <= 9; ++line) report += "\na";
+  report += "\n" + std::string(28, 'm');
+  desktop::SetWindowReport(window, report);
+  RECT rightHalf = ClientOf(Hwnd());
+  rightHalf.left = rightHalf.right / 2;
+  EXPECT_TRUE(
+      PumpUntil([&] { return InkedClientPixels(Hwnd(), rightHalf) > 20; }));
+}
+
 TEST_F(SolverWindowTest, TitleCanBeRewritten) {
   const std::string titles[] = {"solver time=0.00123 4567",
                                 " Karvento solver: Ctrl+Alt+Num 0 is taken",

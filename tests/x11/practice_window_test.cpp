@@ -367,7 +367,8 @@ TEST_F(PracticeWindowTest, ShowsTheModelsPictureOnTheWholeScreen) {
   EXPECT_EQ(attributes.y, 0);
   EXPECT_EQ(attributes.width, screen.width);
   EXPECT_EQ(attributes.height, screen.height);
-  EXPECT_TRUE(attributes.override_redirect);
+  // Managed, so that a window manager can keep the solver's window above it.
+  EXPECT_FALSE(attributes.override_redirect);
 }
 
 TEST_F(PracticeWindowTest, DropsArePlayedReportedAndDrawn) {

@@ -85,6 +85,50 @@ TEST_F(MainWindowTest, BackgroundIsPlainAndNotWhite) {
   EXPECT_NE(first & 0xffffff, 0xffffffu);
 }
 
+// Pixels of the window's inside (at (100, 200), 220 x 165) that differ from
+// its background, counted where left <= x < right.
+int InkedPixels(Display* display, Window root, int left = 0, int right = 220) {
+  XSync(display, False);
+  XImage* image =
+      XGetImage(display, root, 100, 200, 220, 165, AllPlanes, ZPixmap);
+  if (image == nullptr) return -1;
+  const unsigned long background = XGetPixel(image, 0, 0);  // in the margin
+  int inked = 0;
+  for (int y = 0; y < 165; ++y)
+    for (int x = left; x < right; ++x)
+      inked += XGetPixel(image, x, y) != background;
+  XDestroyImage(image);
+  return inked;
+}
+
+TEST_F(MainWindowTest, ReportIsDrawnInsideAndAgainWhenExposed) {
+  Display* d = probe.display;
+  desktop::SetWindowReport(window,
+                           "Solved\nSearch: 0.000408 s\nSteps: 131,996");
+  EXPECT_GT(InkedPixels(d, probe.root), 200);
+  // Another client wipes it, and the server says so with an Expose.
+  XClearArea(d, window, 0, 0, 0, 0, False);
+  EXPECT_EQ(InkedPixels(d, probe.root), 0);
+  XClearArea(d, window, 0, 0, 0, 0, True);
+  XSync(d, False);
+  EXPECT_TRUE(
+      x11test::PumpUntil([&] { return InkedPixels(d, probe.root) > 200; }));
+  // The title is untouched by the report.
+  EXPECT_EQ(FetchedName(d, window), " Karvento solver");
+  desktop::SetWindowReport(window, "");
+  EXPECT_EQ(InkedPixels(d, probe.root), 0);
+}
+
+TEST_F(MainWindowTest, LongReportLinesWrapInsideTheWindow) {
+  desktop::SetWindowReport(
+      window,
+      "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; close it, then "
+      "start the solver again");
+  EXPECT_GT(InkedPixels(probe.display, probe.root), 200);
+  // Nothing runs into the right margin.
+  EXPECT_EQ(InkedPixels(probe.display, probe.root, 212, 220), 0);
+}
+
 TEST_F(MainWindowTest, TitleCanBeRewritten) {
   const std::string titles[] = {"solver time=0.00123 4567",
                                 " Karvento solver: Ctrl+Alt+Num 0 is taken",

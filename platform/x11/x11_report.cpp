@@ -1,0 +1,141 @@
+#include "platform/x11/x11_report.h"
+
+#include <X11/Xft/Xft.h>
+
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_windows.h"
+
+namespace {
+
+constexpr int kMargin = 10;      // pixels around the text
+constexpr int kHeadlineGap = 6;  // pixels between headline and detail
+constexpr char kHeadlineFont[] = "sans-serif:bold:pixelsize=20";
+constexpr char kDetailFont[] = "sans-serif:pixelsize=15";
+
+// The texts and the drawing share one lock: a report set from the run's
+// thread and an Expose answered by the loop never paint over each other.
+std::mutex reportLock;
+std::map<Window, std::string> reports;
+XftFont* headlineFont = nullptr;
+XftFont* detailFont = nullptr;
+
+bool OpenFonts(Display* display) {
+  const int screen = DefaultScreen(display);
+  if (headlineFont == nullptr)
+    headlineFont = XftFontOpenName(display, screen, kHeadlineFont);
+  if (detailFont == nullptr)
+    detailFont = XftFontOpenName(display, screen, kDetailFont);
+  return headlineFont != nullptr && detailFont != nullptr;
+}
+
+int TextWidth(Display* display, XftFont* font, const std::string& text) {
+  XGlyphInfo extents{};
+  XftTextExtentsUtf8(display, font,
+                     reinterpret_cast<const FcChar8*>(text.data()),
+                     static_cast<int>(text.size()), &extents);
+  return extents.xOff;
+}
+
+// Greedy: as many words a line as fit; a word wider than the line gets a
+// line of its own and is clipped by the window.
+std::vector<std::string> Wrapped(Display* display, XftFont* font,
+                                 const std::string& paragraph, int width) {
+  std::vector<std::string> lines;
+  std::istringstream words(paragraph);
+  std::string word, line;
+  while (words >> word) {
+    const std::string longer = line.empty() ? word : line + ' ' + word;
+    if (!line.empty() && TextWidth(display, font, longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Paragraphs(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) paragraphs.push_back(line);
+  return paragraphs;
+}
+
+// Advances y, the top of the next line, past the lines drawn.
+void DrawLines(XftDraw* draw, XftFont* font,
+               const std::vector<std::string>& lines, int& y) {
+  XftColor ink{};
+  ink.color = {0x1a1a, 0x1a1a, 0x1a1a, 0xffff};  // near black on the grey
+  for (const std::string& line : lines) {
+    y += font->ascent;
+    XftDrawStringUtf8(draw, &ink, font, kMargin, y,
+                      reinterpret_cast<const FcChar8*>(line.data()),
+                      static_cast<int>(line.size()));
+    y += font->descent;
+  }
+}
+
+void PaintLocked(Display* display, Window window, const std::string& text) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) ||
+      !OpenFonts(display))
+    return;
+  XClearWindow(display, window);
+  XftDraw* draw =
+      XftDrawCreate(display, window, attributes.visual, attributes.colormap);
+  if (draw == nullptr) return;
+  const int width = attributes.width - 2 * kMargin;
+  int y = kMargin;
+  bool headline = true;
+  for (const std::string& paragraph : Paragraphs(text)) {
+    XftFont* font = headline ? headlineFont : detailFont;
+    DrawLines(draw, font, Wrapped(display, font, paragraph, width), y);
+    if (headline) y += kHeadlineGap;
+    headline = false;
+  }
+  XftDrawDestroy(draw);
+  XFlush(display);
+}
+
+}  // namespace
+
+namespace x11 {
+
+void PaintReport(Window window) {
+  Display* display = Connection();
+  if (display == nullptr) return;
+  const std::lock_guard<std::mutex> hold(reportLock);
+  const auto found = reports.find(window);
+  if (found != reports.end()) PaintLocked(display, window, found->second);
+}
+
+void ForgetReport(Window window) {
+  const std::lock_guard<std::mutex> hold(reportLock);
+  reports.erase(window);
+}
+
+}  // namespace x11
+
+namespace desktop {
+
+// Painted at once: before the window is mapped the drawing is lost, and the
+// first Expose paints it again.
+void SetWindowReport(Handle window, const std::string& text) {
+  Display* display = x11::Connection();
+  if (display == nullptr || x11::FindWindowRecord(window) == nullptr) return;
+  const auto id = static_cast<Window>(window);
+  const std::lock_guard<std::mutex> hold(reportLock);
+  reports[id] = text;
+  PaintLocked(display, id, text);
+}
+
+}  // namespace desktop
