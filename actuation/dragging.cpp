@@ -32,8 +32,9 @@ DragPoints DragPointsFor(const elem& piece, const Tplace& placement) {
   return points;
 }
 
-void DragPieces() {
+void DragPieces(PieceProgress beforePiece) {
   for (size_t level = 0; level < searchStack.size(); ++level) {
+    if (beforePiece != nullptr) beforePiece(level, searchStack.size());
     const elem& piece = pieces[level];
     const Tplace& placement = piece.placements[searchStack[level].current];
     const DragPoints points = DragPointsFor(piece, placement);

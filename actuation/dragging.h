@@ -2,6 +2,7 @@
 // the first piece to the board cell its chosen placement gives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "solver/shapes.h"
@@ -19,6 +20,9 @@ struct DragPoints {
 };
 DragPoints DragPointsFor(const elem& piece, const Tplace& placement);
 
+// Called before each piece is taken up, with its index and the count.
+using PieceProgress = void (*)(size_t piece, size_t count);
+
 // Every level of searchStack: jump, press, glide 40 steps, release, with the
 // fixed pauses between. The button is up again after every piece.
-void DragPieces();
+void DragPieces(PieceProgress beforePiece = nullptr);

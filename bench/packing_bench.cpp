@@ -1,12 +1,17 @@
 // The complete search against plain dancing links (Algorithm X, the
-// primary column with the fewest options first), both on the same puzzles:
-// generated ones of 10x6, 15x8, 20x12 and 32x20 (pieces of 3 to 6 cells,
-// shuffled tray order; plain, with holes, with spare cells) and puzzles
-// with no packing. Each benchmark solves every instance of its set once and
-// reports the time to the first packing (or to the proof of none) per
-// instance: median and worst in milliseconds. Dancing links gives up after
-// kReferencePassCap passes; `capped` counts those instances, whose times
-// are then lower bounds.
+// primary column with the fewest options first), both on the same puzzles,
+// in size classes that span the puzzle format: generated packings (shuffled
+// tray order) from 12x10 to 32x255, pieces of 3 to 10 cells, with holes and
+// with spare cells, and puzzles with no packing (bent generated ones, and
+// colouring arguments: straight trominoes on a board less a corner, X
+// pentominoes, 2x2 squares with spare cells). Each benchmark solves every
+// instance of its class once and reports the time to the first packing (or
+// to the proof of none) per instance: median and worst in milliseconds.
+// Both give up after kCapSeconds; `capped` counts those instances, whose
+// times are then lower bounds.
+//
+// Run with --benchmark_filter=/CLASS to pick classes; the machine is
+// shared, so compare the passes beside the times.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +19,13 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/allocation_counter.h"
@@ -29,8 +37,9 @@
 
 namespace {
 
-constexpr int64_t kReferencePassCap = 2'000'000;
-constexpr int kSeedsPerKind = 3;
+// Both searches give up after this long; `capped` counts those instances.
+constexpr double kCapSeconds = 5.0;
+constexpr int kSeedsPerClass = 4;
 
 // ---------------------------------------------------------------------------
 // The reference: Algorithm X over an exact-cover matrix in dancing links.
@@ -42,7 +51,7 @@ struct DancingLinks {
   std::vector<int> left, right, up, down, column, size, rowPiece, rowPlace;
   std::vector<int> chosen;
   int64_t passes = 0;
-  int64_t passCap = 0;
+  std::chrono::steady_clock::time_point deadline;
   bool capped = false;
 
   int AddNode(int col) {
@@ -85,10 +94,10 @@ struct DancingLinks {
   }
 
   bool Search() {
-    if (++passes > passCap) {
+    if ((++passes & 1023) == 0 && std::chrono::steady_clock::now() > deadline) {
       capped = true;
-      return false;
     }
+    if (capped) return false;
     if (right[0] == 0) return true;
     int best = right[0];
     for (int col = right[0]; col != 0; col = right[col]) {
@@ -122,7 +131,9 @@ ReferenceOutcome SolveByDancingLinks(const Tpole& board,
   const int pieceCount = static_cast<int>(pieces.size());
   const int columns = 1 + pieceCount + rows * 32;
   DancingLinks links;
-  links.passCap = kReferencePassCap;
+  links.deadline = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::duration<double>(kCapSeconds));
   for (int col = 0; col < columns; ++col) {
     links.left.push_back(col);
     links.right.push_back(col);
@@ -192,28 +203,34 @@ Instance FromPuzzle(const std::string& name, const Puzzle& puzzle) {
   return instance;
 }
 
-Puzzle Generated(int width, int height, uint64_t seed, double blocked,
-                 int spare) {
+// One kind of generated puzzle.
+struct Kind {
+  int width;
+  int height;
+  double holes;  // share of lattice positions without a cell
+  int spare;     // free cells no piece covers
+  int smallest;  // cells per piece
+  int largest;
+};
+
+Puzzle Generated(const Kind& kind, uint64_t seed) {
   GeneratorSettings settings;
-  settings.width = width;
-  settings.height = height;
+  settings.width = kind.width;
+  settings.height = kind.height;
   settings.seed = seed;
-  settings.blockedFraction = blocked;
-  settings.spareCells = spare;
+  settings.blockedFraction = kind.holes;
+  settings.spareCells = kind.spare;
+  settings.smallestPiece = kind.smallest;
+  settings.largestPiece = kind.largest;
   settings.colours = false;
   return GeneratePuzzle(settings);
 }
 
-// Plain, with holes and with spare cells, several seeds each.
-std::vector<Instance> GeneratedSet(int width, int height) {
+std::vector<Instance> GeneratedSet(const Kind& kind) {
   std::vector<Instance> set;
-  const int spare = width * height / 20;
-  for (uint64_t seed = 1; seed <= kSeedsPerKind; ++seed) {
-    set.push_back(FromPuzzle("plain", Generated(width, height, seed, 0, 0)));
+  for (uint64_t seed = 1; seed <= kSeedsPerClass; ++seed) {
     set.push_back(
-        FromPuzzle("holes", Generated(width, height, seed + 100, 0.08, 0)));
-    set.push_back(
-        FromPuzzle("spare", Generated(width, height, seed + 200, 0, spare)));
+        FromPuzzle("seed " + std::to_string(seed), Generated(kind, seed)));
   }
   return set;
 }
@@ -248,11 +265,35 @@ std::vector<Instance> NoPackingSet() {
   std::vector<Instance> set;
   for (const BentPuzzle& bent : kNoPacking) {
     set.push_back(FromPuzzle(
-        "bent",
-        WithOnePieceBent(Generated(bent.width, bent.height, bent.seed, 0, 0),
-                         bent.piece)));
+        "bent", WithOnePieceBent(
+                    Generated({bent.width, bent.height, 0, 0, 3, 6}, bent.seed),
+                    bent.piece)));
   }
   return set;
+}
+
+// Puzzles with no packing that a colouring shows: `count` copies of one
+// piece on a full board of `rows` x `cols`, less its top-left cell when
+// `lessCorner`.
+Instance Coloured(const std::string& name, int rows, int cols, bool lessCorner,
+                  const std::vector<std::string>& piece, int count) {
+  Puzzle puzzle;
+  puzzle.board.assign(static_cast<size_t>(rows),
+                      std::string(static_cast<size_t>(cols), '.'));
+  if (lessCorner) puzzle.board[0][0] = '#';
+  PuzzlePiece shape;
+  shape.rows = piece;
+  puzzle.pieces.assign(static_cast<size_t>(count), shape);
+  return FromPuzzle(name, puzzle);
+}
+
+std::vector<Instance> ColouringSet() {
+  return {
+      Coloured("trominoes 8x8 less a corner", 8, 8, true, {"XXX"}, 21),
+      Coloured("trominoes 10x10 less a corner", 10, 10, true, {"XXX"}, 33),
+      Coloured("X pentominoes 6x10", 6, 10, false, {".X.", "XXX", ".X."}, 12),
+      Coloured("26 squares 11x11", 11, 11, false, {"XX", "XX"}, 26),
+  };
 }
 
 // ---------------------------------------------------------------------------
@@ -269,28 +310,50 @@ void ReportTimes(benchmark::State& state, std::vector<double> times) {
   state.counters["instances"] = static_cast<double>(times.size());
 }
 
+// The complete search on its own, stopped after kCapSeconds.
+CompleteResult FindWithinCap(const Instance& instance) {
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::duration<double>(kCapSeconds),
+                           [&] { return done; })) {
+      stop = true;
+    }
+  });
+  CompleteResult result = FindPacking(instance.board, instance.pieces, &stop);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  finished.notify_one();
+  watchdog.join();
+  return result;
+}
+
 void RunComplete(benchmark::State& state, const std::vector<Instance>& set) {
   std::vector<double> times;
   int64_t passes = 0, allocations = 0;
-  int found = 0;
+  int found = 0, capped = 0;
   for (auto _ : state) {
     times.clear();
     for (const Instance& instance : set) {
-      searchStack.assign(instance.pieces.size(), Tcomb{});
-      stepCount = 1;
       const int64_t allocationsBefore = allocationCount.load();
       const auto start = std::chrono::steady_clock::now();
-      const PackingOutcome outcome =
-          CompleteSearch(instance.board, instance.pieces);
+      const CompleteResult result = FindWithinCap(instance);
       times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
       allocations += allocationCount.load() - allocationsBefore;
-      passes += stepCount - 1;
-      found += outcome == PackingOutcome::Found ? 1 : 0;
-      benchmark::DoNotOptimize(outcome);
+      passes += result.passes;
+      found += result.end == CompleteResult::End::Found ? 1 : 0;
+      capped += result.end == CompleteResult::End::Stopped ? 1 : 0;
+      benchmark::DoNotOptimize(result);
     }
   }
   ReportTimes(state, times);
   state.counters["found"] = found / static_cast<double>(state.iterations());
+  state.counters["capped"] = capped / static_cast<double>(state.iterations());
   state.counters["passes_per_instance"] =
       passes / static_cast<double>(state.iterations() * set.size());
   state.counters["allocations_per_instance"] =
@@ -322,15 +385,26 @@ struct Set {
   std::vector<Instance> (*make)();
 };
 
-template <int W, int H>
-std::vector<Instance> SizeSet() {
-  return GeneratedSet(W, H);
+template <Kind kKind>
+std::vector<Instance> KindSet() {
+  return GeneratedSet(kKind);
 }
 
+// The classes of the puzzle format, from small to the row limit.
 const Set kSets[] = {
-    {"10x6", SizeSet<10, 6>},     {"15x8", SizeSet<15, 8>},
-    {"20x12", SizeSet<20, 12>},   {"32x20", SizeSet<32, 20>},
-    {"no_packing", NoPackingSet},
+    {"12x10_pieces_4-5", KindSet<Kind{12, 10, 0, 0, 4, 5}>},
+    {"20x12_holes_8%", KindSet<Kind{20, 12, 0.08, 0, 3, 6}>},
+    {"32x20", KindSet<Kind{32, 20, 0, 0, 3, 6}>},
+    {"32x60_holes_5%", KindSet<Kind{32, 60, 0.05, 0, 3, 6}>},
+    {"32x120_holes_3%", KindSet<Kind{32, 120, 0.03, 0, 3, 6}>},
+    {"32x255_holes_2%", KindSet<Kind{32, 255, 0.02, 0, 3, 6}>},
+    {"20x20_pieces_5-8", KindSet<Kind{20, 20, 0, 0, 5, 8}>},
+    {"16x16_holes_8%_pieces_5-9", KindSet<Kind{16, 16, 0.08, 0, 5, 9}>},
+    {"16x16_spare_12_pieces_3-7", KindSet<Kind{16, 16, 0, 12, 3, 7}>},
+    {"24x24_spare_20_pieces_3-7", KindSet<Kind{24, 24, 0, 20, 3, 7}>},
+    {"32x32_pieces_6-10", KindSet<Kind{32, 32, 0, 0, 6, 10}>},
+    {"no_packing_bent", NoPackingSet},
+    {"no_packing_colouring", ColouringSet},
 };
 
 void RegisterAll() {

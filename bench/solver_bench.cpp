@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
+#include "bench/allocation_counter.h"
+#include "solver/bits.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
-
-#include "bench/allocation_counter.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ CutPuzzle CutBoard(Size size, uint64_t seed) {
       const int row = cell / size.width - top;
       const int col = cell % size.width - left;
       piece.shape.masks[static_cast<size_t>(row)] |=
-          int32_t{1} << (piece.shape.cols - 1 - col);
+          static_cast<int32_t>(ColumnBit(piece.shape.cols, col));
     }
     puzzle.pieces.push_back(piece);
   }
@@ -197,16 +197,6 @@ void BM_PrescribedPasses(benchmark::State& state) {
       static_cast<double>(passes),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   Describe(state, puzzle);
-}
-
-// One placement test, written as the search writes it.
-inline bool PlacementFits(const uint32_t* piece, unsigned rows,
-                          const uint32_t* pole, unsigned shift) {
-  unsigned a = 0;
-  while (((piece[a] << shift) & pole[a]) == 0) {
-    if (++a == rows) return true;
-  }
-  return false;
 }
 
 // A stretch of consecutive tests at one level, against one board state.

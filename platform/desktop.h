@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace desktop {
@@ -106,5 +107,11 @@ void PostQuit(int32_t exitCode);
 
 // First character of the user's locale decimal separator; '.' when none.
 char LocaleDecimalSeparator();
+
+// --- Files -----------------------------------------------------------------
+// This program's folder for what it keeps of its own between runs, by the
+// desktop's convention for the user (it may not exist yet); empty when the
+// user has none.
+std::filesystem::path UserStateFolder();
 
 }  // namespace desktop

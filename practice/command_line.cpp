@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "puzzles/generator.h"
 #include "puzzles/puzzle_file.h"
@@ -17,6 +18,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: karvento-practice PUZZLEFILE\n"
                "       karvento-practice --generate WIDTH HEIGHT SEED "
+               "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS] "
                "[STYLE...]\n"
                "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
                "tray textured|flat, board high|low\n");
@@ -31,9 +33,13 @@ bool ParseNumber(std::string_view text, Number& value) {
 }
 
 // The style words after the seed, read as a puzzle file's style line.
-bool ParseStyleWords(int count, char** words, PuzzleStyle& style) {
+bool ParseStyleWords(const std::vector<std::string_view>& words,
+                     PuzzleStyle& style) {
   std::string text = "style";
-  for (int i = 0; i < count; ++i) text += std::string(" ") + words[i];
+  for (std::string_view word : words) {
+    text += ' ';
+    text += word;
+  }
   text += "\nboard\n.\n";
   Puzzle styled;
   PuzzleError error;
@@ -45,29 +51,86 @@ bool ParseStyleWords(int count, char** words, PuzzleStyle& style) {
   return true;
 }
 
-int Generate(const char* width, const char* height, const char* seed,
-             int styleCount, char** styleWords) {
-  GeneratorSettings settings;
-  if (!ParseStyleWords(styleCount, styleWords, settings.style))
-    return kBadInput;
+bool Complain(const char* what, std::string_view text) {
+  std::fprintf(stderr, "karvento-practice: %s, not '%.*s'\n", what,
+               static_cast<int>(text.size()), text.data());
+  return false;
+}
+
+bool ParseSize(std::string_view width, std::string_view height,
+               std::string_view seed, GeneratorSettings& settings) {
   if (!ParseNumber(width, settings.width) || settings.width < 1 ||
       settings.width > kMaxPuzzleCols) {
-    std::fprintf(stderr, "karvento-practice: WIDTH must be 1 to %d, not '%s'\n",
-                 kMaxPuzzleCols, width);
-    return kBadInput;
+    return Complain("WIDTH must be 1 to 32", width);
   }
   if (!ParseNumber(height, settings.height) || settings.height < 1 ||
       settings.height > kMaxPuzzleRows) {
-    std::fprintf(stderr,
-                 "karvento-practice: HEIGHT must be 1 to %d, not '%s'\n",
-                 kMaxPuzzleRows, height);
-    return kBadInput;
+    return Complain("HEIGHT must be 1 to 255", height);
   }
   if (!ParseNumber(seed, settings.seed)) {
-    std::fprintf(stderr,
-                 "karvento-practice: SEED must be a whole number from 0, "
-                 "not '%s'\n",
-                 seed);
+    return Complain("SEED must be a whole number from 0", seed);
+  }
+  return true;
+}
+
+// MIN-MAX, or one number for both.
+bool ParsePieceSizes(std::string_view text, GeneratorSettings& settings) {
+  const size_t dash = text.find('-');
+  const std::string_view low = text.substr(0, dash);
+  const std::string_view high =
+      dash == std::string_view::npos ? low : text.substr(dash + 1);
+  if (!ParseNumber(low, settings.smallestPiece) ||
+      !ParseNumber(high, settings.largestPiece) || settings.smallestPiece < 1 ||
+      settings.smallestPiece > settings.largestPiece ||
+      settings.largestPiece > kMaxPieceCells) {
+    return Complain("--pieces takes MIN-MAX cells with 1 <= MIN <= MAX <= 10",
+                    text);
+  }
+  return true;
+}
+
+bool ParseGeneratorOption(std::string_view option, std::string_view value,
+                          GeneratorSettings& settings) {
+  double percent = 0;
+  if (option == "--pieces") return ParsePieceSizes(value, settings);
+  if (option == "--holes") {
+    if (!ParseNumber(value, percent) || !(percent >= 0 && percent <= 100)) {
+      return Complain("--holes takes a percentage from 0 to 100", value);
+    }
+    settings.blockedFraction = percent / 100;
+    return true;
+  }
+  if (option == "--spare") {
+    if (!ParseNumber(value, settings.spareCells) || settings.spareCells < 0) {
+      return Complain("--spare takes a whole number of cells from 0", value);
+    }
+    return true;
+  }
+  return Complain("unknown option", option);
+}
+
+// The words after WIDTH HEIGHT SEED: options starting with "--", each with
+// its value, and style words, in any order.
+bool ParseGeneratorWords(int count, char** words,
+                         GeneratorSettings& settings) {
+  std::vector<std::string_view> styleWords;
+  for (int i = 0; i < count; ++i) {
+    const std::string_view word = words[i];
+    if (word.rfind("--", 0) != 0) {
+      styleWords.push_back(word);
+    } else if (i + 1 == count) {
+      return Complain("a value must follow", word);
+    } else if (!ParseGeneratorOption(word, words[++i], settings)) {
+      return false;
+    }
+  }
+  return ParseStyleWords(styleWords, settings.style);
+}
+
+int Generate(int count, char** words) {
+  GeneratorSettings settings;
+  if (!ParseSize(words[0], words[1], words[2], settings) ||
+      !ParseGeneratorWords(count - 3, words + 3, settings)) {
     return kBadInput;
   }
   const std::string text = FormatPuzzle(GeneratePuzzle(settings));
@@ -89,7 +152,7 @@ int ReadAndShow(const char* path, ShowPuzzle show) {
 
 int RunPracticeCommand(int argc, char** argv, ShowPuzzle show) {
   if (argc >= 5 && std::string_view(argv[1]) == "--generate")
-    return Generate(argv[2], argv[3], argv[4], argc - 5, argv + 5);
+    return Generate(argc - 2, argv + 2);
   if (argc == 2 && argv[1][0] != '-') return ReadAndShow(argv[1], show);
   return Usage();
 }

@@ -2,6 +2,10 @@
 //
 //   karvento-practice PUZZLEFILE            show the puzzle, play it by mouse
 //   karvento-practice --generate W H SEED   write a random solvable puzzle
+//       [--pieces MIN-MAX]  cells per piece, 1 to 10 (3-6 unless given)
+//       [--holes PERCENT]   share of lattice positions without a cell
+//       [--spare CELLS]     free cells that no piece covers
+//       [STYLE...]          drawing style words, as in a puzzle's style line
 #pragma once
 
 #include "puzzles/puzzle.h"

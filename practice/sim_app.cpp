@@ -19,15 +19,17 @@ bool Apply(PracticeModel& model, const sim::InputRecord& input) {
 
 }  // namespace
 
-std::shared_ptr<PracticeModel> AttachPracticeToSim(const Puzzle& puzzle,
-                                                   PracticeSettings settings) {
+std::shared_ptr<PracticeModel> AttachPracticeToSim(
+    const Puzzle& puzzle, PracticeSettings settings,
+    std::function<void(const sim::InputRecord&)> watch) {
   const desktop::PixelTarget screen = sim::Screen();
   settings.screenWidth = screen.width;
   settings.screenHeight = screen.height;
   auto model =
       std::make_shared<PracticeModel>(MakePracticeModel(puzzle, settings));
   sim::Application application;
-  application.onPointer = [model](const sim::InputRecord& input) {
+  application.onPointer = [model, watch](const sim::InputRecord& input) {
+    if (watch) watch(input);
     if (Apply(*model, input)) sim::MarkScreenChanged();
   };
   application.render = [model](const desktop::PixelTarget& target) {

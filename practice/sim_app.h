@@ -2,7 +2,10 @@
 // events drive the model, and the model's picture is the virtual screen.
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include "platform/sim/sim_desktop.h"
 
 #include "practice/model.h"
 #include "puzzles/puzzle.h"
@@ -11,6 +14,8 @@
 // settings' own screen size is replaced), attaches it with
 // sim::SetApplication and marks the screen changed. The returned model is
 // the attached one: tests may read it to see what was placed. It stays
-// attached until sim::Reset or another sim::SetApplication.
+// attached until sim::Reset or another sim::SetApplication. `watch`, when
+// given, sees every pointer event before the puzzle does.
 std::shared_ptr<PracticeModel> AttachPracticeToSim(
-    const Puzzle& puzzle, PracticeSettings settings = {});
+    const Puzzle& puzzle, PracticeSettings settings = {},
+    std::function<void(const sim::InputRecord&)> watch = {});

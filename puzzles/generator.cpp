@@ -10,9 +10,11 @@
 
 namespace {
 
-constexpr int kSmallestPiece = 3;
-constexpr int kLargestPiece = 6;
 constexpr int kAttempts = 64;
+// Up to this size every piece around a cell is listed; larger pieces are
+// sampled by random growth, as there are hundreds of thousands of them.
+constexpr int kLargestListed = 6;
+constexpr int kSamplesPerSize = 24;
 
 enum class Cell : uint8_t { Blocked, Spare, Open, Taken };
 
@@ -20,6 +22,8 @@ enum class Cell : uint8_t { Blocked, Spare, Open, Taken };
 struct Grid {
   int width = 0;
   int height = 0;
+  int smallest = 3;  // cells per piece
+  int largest = 6;
   std::vector<Cell> cells;
 };
 
@@ -108,14 +112,14 @@ bool LastCellOfBorderLine(const Grid& grid, int cell) {
 }
 
 // Turns up to `count` Open cells into `mark`, in random order, never
-// splitting the Open cells and keeping at least kSmallestPiece of them.
+// splitting the Open cells and keeping at least one piece's worth of them.
 void MarkCells(Grid& grid, int count, Cell mark, Random& random) {
   std::vector<int> order(grid.cells.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   ShuffleInPlace(order, random);
   int open = CountOpen(grid);
   for (int cell : order) {
-    if (count <= 0 || open <= kSmallestPiece) break;
+    if (count <= 0 || open <= grid.smallest) break;
     Cell& state = grid.cells[static_cast<size_t>(cell)];
     if (state != Cell::Open) continue;
     if (mark == Cell::Blocked && LastCellOfBorderLine(grid, cell)) continue;
@@ -129,13 +133,24 @@ void MarkCells(Grid& grid, int count, Cell mark, Random& random) {
   }
 }
 
-// Every connected set of 3 to 6 Open cells containing `first`, grouped by
-// size in a random order of sizes, shuffled within each size.
-std::vector<std::vector<int>> CandidatePieces(const Grid& grid, int first,
-                                              Random& random) {
-  std::vector<std::vector<std::vector<int>>> bySize(kLargestPiece + 1);
+// Sizes from smallest to largest in a random order.
+std::vector<int> ShuffledSizes(const Grid& grid, Random& random) {
+  std::vector<int> sizes;
+  for (int size = grid.smallest; size <= grid.largest; ++size) {
+    sizes.push_back(size);
+  }
+  ShuffleInPlace(sizes, random);
+  return sizes;
+}
+
+// Every connected set of Open cells containing `first`, of each size up to
+// kLargestListed, by size.
+std::vector<std::vector<std::vector<int>>> ListedPieces(const Grid& grid,
+                                                        int first) {
+  std::vector<std::vector<std::vector<int>>> bySize(kLargestListed + 1);
   std::set<std::vector<int>> level{{first}};
-  for (int size = 2; size <= kLargestPiece; ++size) {
+  bySize[1] = {{first}};
+  for (int size = 2; size <= grid.largest; ++size) {
     std::set<std::vector<int>> next;
     for (const std::vector<int>& cells : level) {
       for (int cell : cells) {
@@ -149,15 +164,52 @@ std::vector<std::vector<int>> CandidatePieces(const Grid& grid, int first,
       }
     }
     level = std::move(next);
-    if (size >= kSmallestPiece) {
-      bySize[static_cast<size_t>(size)].assign(level.begin(), level.end());
-    }
+    bySize[static_cast<size_t>(size)].assign(level.begin(), level.end());
   }
-  std::vector<int> sizes{3, 4, 5, 6};
-  ShuffleInPlace(sizes, random);
+  return bySize;
+}
+
+// Up to kSamplesPerSize distinct pieces of `size` Open cells grown from
+// `first`, one random free neighbour at a time.
+std::vector<std::vector<int>> SampledPieces(const Grid& grid, int first,
+                                            int size, Random& random) {
+  std::set<std::vector<int>> found;
+  for (int sample = 0; sample < kSamplesPerSize; ++sample) {
+    std::vector<int> cells{first};
+    std::vector<int> frontier;
+    while (static_cast<int>(cells.size()) < size) {
+      frontier.clear();
+      for (int cell : cells) {
+        for (int n : Neighbours(grid, cell)) {
+          if (grid.cells[static_cast<size_t>(n)] == Cell::Open &&
+              std::find(cells.begin(), cells.end(), n) == cells.end()) {
+            frontier.push_back(n);
+          }
+        }
+      }
+      if (frontier.empty()) break;
+      cells.push_back(frontier[RandomBelow(random, frontier.size())]);
+    }
+    if (static_cast<int>(cells.size()) < size) break;
+    std::sort(cells.begin(), cells.end());
+    found.insert(cells);
+  }
+  return {found.begin(), found.end()};
+}
+
+// Connected sets of Open cells containing `first`, smallest to largest
+// cells, grouped by size in a random order of sizes, shuffled within each
+// size: all of them up to kLargestListed cells, a sample beyond.
+std::vector<std::vector<int>> CandidatePieces(const Grid& grid, int first,
+                                              Random& random) {
+  std::vector<std::vector<std::vector<int>>> listed;
+  if (grid.largest <= kLargestListed) listed = ListedPieces(grid, first);
   std::vector<std::vector<int>> result;
-  for (int size : sizes) {
-    std::vector<std::vector<int>>& group = bySize[static_cast<size_t>(size)];
+  for (int size : ShuffledSizes(grid, random)) {
+    std::vector<std::vector<int>> group =
+        size <= kLargestListed && !listed.empty()
+            ? listed[static_cast<size_t>(size)]
+            : SampledPieces(grid, first, size, random);
     ShuffleInPlace(group, random);
     result.insert(result.end(), group.begin(), group.end());
   }
@@ -168,13 +220,13 @@ void SetCells(Grid& grid, const std::vector<int>& cells, Cell state) {
   for (int cell : cells) grid.cells[static_cast<size_t>(cell)] = state;
 }
 
-// False when taking `cells` would leave a group of fewer than 3 Open cells
-// next to them, which no piece could cover.
+// False when taking `cells` would leave a group of Open cells next to them
+// too small for any piece.
 bool LeavesCoverableGroups(const Grid& grid, const std::vector<int>& cells) {
   for (int cell : cells) {
     for (int n : Neighbours(grid, cell)) {
       if (grid.cells[static_cast<size_t>(n)] == Cell::Open &&
-          !OpenGroupReaches(grid, n, kSmallestPiece)) {
+          !OpenGroupReaches(grid, n, grid.smallest)) {
         return false;
       }
     }
@@ -189,7 +241,7 @@ struct Level {
   size_t next = 0;
 };
 
-// Covers every Open cell with pieces of 3 to 6 cells, by depth-first search
+// Covers every Open cell with pieces of the grid's sizes, by depth-first search
 // with a bounded number of tries. The pieces come out in row-major order of
 // their first cell.
 bool CutIntoPieces(Grid& grid, Random& random,
@@ -264,7 +316,7 @@ std::vector<std::string> BoardRows(const Grid& grid) {
 
 // The last resort, always possible on a full rectangle: walk the board in a
 // snake, leave the spare cells at the walk's end and cut the rest into runs
-// of 3 to 5 cells.
+// of the grid's sizes (a remnant too short for a piece stays uncovered).
 std::vector<std::vector<int>> CutSnake(Grid& grid, int spare) {
   std::fill(grid.cells.begin(), grid.cells.end(), Cell::Open);
   std::vector<int> walk;
@@ -274,15 +326,21 @@ std::vector<std::vector<int>> CutSnake(Grid& grid, int spare) {
     }
   }
   int covered = static_cast<int>(walk.size()) - spare;
-  if (covered < kSmallestPiece) covered = 0;
+  if (covered < grid.smallest) covered = 0;
   for (int i = covered; i < static_cast<int>(walk.size()); ++i) {
     grid.cells[static_cast<size_t>(walk[static_cast<size_t>(i)])] = Cell::Spare;
   }
   std::vector<std::vector<int>> pieces;
   int start = 0;
-  while (start < covered) {
-    // Runs of 4 leave at least 3 cells, and the last 3 to 6 close the walk.
-    const int length = covered - start <= kLargestPiece ? covered - start : 4;
+  while (covered - start >= grid.smallest) {
+    // Runs one longer than the smallest piece leave room for one more piece
+    // (3 to 6 cells: runs of 4, the last 3 to 6 close the walk).
+    const int rest = covered - start;
+    int length =
+        rest <= grid.largest ? rest : std::min(grid.largest, grid.smallest + 1);
+    if (rest > length && rest - length < grid.smallest) {
+      length = std::max(grid.smallest, rest - grid.smallest);
+    }
     pieces.emplace_back(walk.begin() + start, walk.begin() + start + length);
     std::sort(pieces.back().begin(), pieces.back().end());
     start += length;
@@ -300,6 +358,8 @@ Puzzle GeneratePuzzle(const GeneratorSettings& settings) {
   const double fraction = std::clamp(settings.blockedFraction, 0.0, 1.0);
   const int blocked = static_cast<int>(std::lround(fraction * area));
   const int spare = std::max(settings.spareCells, 0);
+  grid.largest = std::clamp(settings.largestPiece, 1, kMaxPieceCells);
+  grid.smallest = std::clamp(settings.smallestPiece, 1, grid.largest);
   Random random(settings.seed);
 
   std::vector<std::vector<int>> pieces;
@@ -308,8 +368,8 @@ Puzzle GeneratePuzzle(const GeneratorSettings& settings) {
     grid.cells.assign(static_cast<size_t>(area), Cell::Open);
     MarkCells(grid, blocked, Cell::Blocked, random);
     MarkCells(grid, spare, Cell::Spare, random);
-    cut = CountOpen(grid) >= kSmallestPiece &&
-          CutIntoPieces(grid, random, pieces);
+    cut =
+        CountOpen(grid) >= grid.smallest && CutIntoPieces(grid, random, pieces);
   }
   if (!cut) pieces = CutSnake(grid, spare);
 

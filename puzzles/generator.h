@@ -1,5 +1,5 @@
 // Random solvable puzzles from a seed: a board cut into fixed-orientation
-// pieces of 3 to 6 cells, shuffled into a tray order.
+// pieces (3 to 6 cells unless told otherwise), shuffled into a tray order.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,14 @@ struct GeneratorSettings {
   int spareCells = 0;      // free cells left uncovered by the pieces
   bool colours = true;     // give every piece its own distinct colour
   PuzzleStyle style = {};  // written into the puzzle as it is
+  // Cells per piece, kept to 1..kMaxPieceCells with smallest <= largest.
+  int smallestPiece = 3;
+  int largestPiece = 6;
 };
+
+constexpr int kMaxPieceCells = 10;
 
 // The same settings give the same puzzle on every run and platform. Width is
 // kept to 1..32 and height to 1..255. A board too small for one piece (fewer
-// than 3 free cells after the spare ones) gets no pieces.
+// than smallestPiece free cells after the spare ones) gets no pieces.
 Puzzle GeneratePuzzle(const GeneratorSettings& settings);

@@ -2,16 +2,16 @@
 
 #include <cstddef>
 
+#include "solver/bits.h"
+
 namespace {
 
-// One row of '.'/'#' or 'X'/'.' as a mask: column k is bit (cols - 1 - k).
-int32_t RowMask(const std::string& row, char setChar) {
-  uint32_t mask = 0;
-  const size_t cols = row.size();
-  for (size_t k = 0; k < cols; ++k) {
-    if (row[k] == setChar) mask |= uint32_t{1} << (cols - 1 - k);
-  }
-  return static_cast<int32_t>(mask);
+// One mask as a row of `setChar` where its bit is set, `clearChar` elsewhere.
+std::string RowText(int32_t mask, int cols, char setChar, char clearChar) {
+  std::string row(static_cast<size_t>(cols), clearChar);
+  for (int k = 0; k < cols; ++k)
+    if (ColumnBit(mask, cols, k)) row[static_cast<size_t>(k)] = setChar;
+  return row;
 }
 
 size_t Width(const std::vector<std::string>& rows) {
@@ -25,7 +25,7 @@ Tpole BoardOf(const Puzzle& puzzle) {
   result.rows = static_cast<uint8_t>(puzzle.board.size());
   result.cols = static_cast<uint8_t>(Width(puzzle.board));
   for (const std::string& row : puzzle.board) {
-    result.masks.push_back(RowMask(row, '#'));
+    result.masks.push_back(static_cast<int32_t>(RowMask(row, '#')));
   }
   return result;
 }
@@ -35,7 +35,7 @@ elem PieceOf(const PuzzlePiece& piece) {
   result.rows = static_cast<uint8_t>(piece.rows.size());
   result.cols = static_cast<uint8_t>(Width(piece.rows));
   for (const std::string& row : piece.rows) {
-    result.masks.push_back(RowMask(row, 'X'));
+    result.masks.push_back(static_cast<int32_t>(RowMask(row, 'X')));
   }
   return result;
 }
@@ -47,4 +47,20 @@ Tfishki PiecesOf(const Puzzle& puzzle) {
     result.push_back(PieceOf(piece));
   }
   return result;
+}
+
+Puzzle PuzzleOf(const Tpole& board, const Tfishki& pieces,
+                const std::vector<Rgb>& colours) {
+  Puzzle puzzle;
+  for (int32_t mask : board.masks)
+    puzzle.board.push_back(RowText(mask, board.cols, '#', '.'));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    PuzzlePiece piece;
+    for (int32_t mask : pieces[i].masks)
+      piece.rows.push_back(RowText(mask, pieces[i].cols, 'X', '.'));
+    piece.hasColour = i < colours.size();
+    if (piece.hasColour) piece.colour = colours[i];
+    puzzle.pieces.push_back(piece);
+  }
+  return puzzle;
 }

@@ -2,6 +2,8 @@
 // world meets the solver's shapes.
 #pragma once
 
+#include <vector>
+
 #include "puzzles/puzzle.h"
 #include "solver/shapes.h"
 
@@ -10,3 +12,7 @@
 Tpole BoardOf(const Puzzle& puzzle);
 elem PieceOf(const PuzzlePiece& piece);
 Tfishki PiecesOf(const Puzzle& puzzle);
+// The other way: a puzzle of the shapes as read, each piece in the colour at
+// its index when `colours` has one.
+Puzzle PuzzleOf(const Tpole& board, const Tfishki& pieces,
+                const std::vector<Rgb>& colours);

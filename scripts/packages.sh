@@ -1,6 +1,6 @@
 # Debian packages the build and the tests need; sourced by the scripts.
 BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
-                libx11-dev libxtst-dev libxext-dev libxft-dev)
+                libx11-dev libxtst-dev libxext-dev libxft-dev libstb-dev)
 # The end-to-end tests under a virtual display.
 # fonts-dejavu-core: the font of the solver's report; openbox: the window
 # manager of the end-to-end case that runs under one.

@@ -24,6 +24,13 @@ solver_title() {
   [[ -n "$window" ]] && xdotool getwindowname "$window"
 }
 
+# is_final_report TITLE: the title is the solver's report of a run, not one
+# of the titles that show a run's progress.
+is_final_report() {
+  local progress='^solver: (reading the board|scanning the tray|searching|placing piece .*)$'
+  [[ $1 == solver* && ! $1 =~ $progress ]]
+}
+
 # check_report solved|no-packing TITLE PUZZLEFILE PACK_PROGRAM PRACTICE_OUTPUT:
 # the solver's title reports the outcome with the steps that karvento-pack
 # counts on the same file, and the practice puzzle agrees (solved, or not a

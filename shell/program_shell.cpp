@@ -1,5 +1,7 @@
 #include "shell/program_shell.h"
 
+#include <string_view>
+
 #include "pacing/pacing.h"
 #include "shell/solve_run.h"
 #include "shell/window_report.h"
@@ -49,6 +51,14 @@ void ReleaseWorkArrays() {
 }
 
 }  // namespace
+
+bool ApplyCommandLine(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--keep-runs") return false;
+    keepEveryRun = true;
+  }
+  return true;
+}
 
 void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
                     int32_t id) {

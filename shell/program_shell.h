@@ -12,6 +12,12 @@ constexpr const char* kStartTitle = " Karvento solver";
 constexpr const char* kHotKeyTakenTitle =
     " Karvento solver: Ctrl+Alt+Num 0 is taken";
 
+constexpr const char* kUsage = "usage: karvento-solver [--keep-runs]\n";
+
+// The command line: nothing, or --keep-runs (sets keepEveryRun). False for
+// anything else.
+bool ApplyCommandLine(int argc, const char* const* argv);
+
 void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
                     int32_t id);
 

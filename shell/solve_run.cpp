@@ -1,33 +1,24 @@
 #include "shell/solve_run.h"
 
+#include <vector>
+
 #include "actuation/dragging.h"
 #include "pacing/pacing.h"
+#include "shell/run_record.h"
 #include "shell/window_report.h"
 #include "solver/seconds_text.h"
 #include "solver/shapes.h"
+#include "vision/board_reading.h"
+#include "vision/piece_extraction.h"
 #include "vision/tray_scanning.h"
 
 desktop::Handle mainWindow = 0;
 char decimalSeparator = '.';
+bool keepEveryRun = false;
 
 std::string TitleForReading(ReadOutcome outcome) {
-  switch (outcome) {
-    case ReadOutcome::Read:
-      return "";
-    case ReadOutcome::NoBoard:
-      return "solver: no board found";
-    case ReadOutcome::BoardTooLarge:
-      return "solver: board too large";
-    case ReadOutcome::PieceTooLarge:
-      return "solver: piece too large";
-    case ReadOutcome::NoTray:
-      return "solver: no tray found";
-    case ReadOutcome::TrayDoesNotSettle:
-      return "solver: tray does not settle";
-    case ReadOutcome::NoPieces:
-      return "solver: no pieces found";
-  }
-  return "";
+  if (outcome == ReadOutcome::Read) return "";
+  return std::string("solver: ") + ReadingWords(outcome);
 }
 
 std::string SearchReport(long double seconds, int64_t steps,
@@ -47,6 +38,86 @@ long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
          static_cast<long double>(frequency);
 }
 
+struct PhaseSpan {
+  const char* phase;
+  int64_t start;  // performance counter
+  int64_t end;
+};
+
+// Runs one phase between two reads of the counter, after showing its title
+// when it has one.
+template <typename Work>
+void Timed(std::vector<PhaseSpan>& spans, const char* phase, const char* title,
+           Work work) {
+  if (title != nullptr) ShowTitle(mainWindow, title);
+  spans.push_back({phase, desktop::ReadPerformanceCounter(), 0});
+  work();
+  spans.back().end = desktop::ReadPerformanceCounter();
+}
+
+void ShowPlacing(size_t piece, size_t count) {
+  ShowTitle(mainWindow, "solver: placing piece " + std::to_string(piece + 1) +
+                            " of " + std::to_string(count));
+}
+
+// The reading half of the run, keeping what it saw in the record.
+ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
+  ReadOutcome reading = ReadOutcome::Read;
+  Timed(spans, "reading the board", "solver: reading the board", [&] {
+    CaptureScreen();
+    AssignFrame(record.screen, screenFrame);
+    boardMeanArea = ReadCapturedBoard();
+    reading = BoardOutcome(boardMeanArea);
+  });
+  if (reading != ReadOutcome::Read) return reading;
+  record.boardRead = true;
+  record.puzzle = PuzzleAsRead(false);
+  Timed(spans, "scanning the tray", "solver: scanning the tray",
+        [&] { reading = ScanTray(); });
+  // Any other outcome came before the first drag, with nothing stitched.
+  if (reading != ReadOutcome::Read &&
+      reading != ReadOutcome::TrayDoesNotSettle)
+    return reading;
+  AssignFrame(record.tray, trayFrame);
+  record.scrollSteps = trayScrollSteps;
+  if (reading != ReadOutcome::Read) return reading;
+  Timed(spans, "reading the pieces", nullptr,
+        [&] { reading = ExtractPieces(boardMeanArea, trayTopRow); });
+  record.puzzle = PuzzleAsRead(true);
+  return reading;
+}
+
+// The run up to its final title, which it leaves in the record; true when it
+// ended solved.
+bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
+  const ReadOutcome reading = ReadPuzzle(record, spans);
+  if (reading != ReadOutcome::Read) {
+    record.title = TitleForReading(reading);
+    return false;
+  }
+  EnumeratePlacements(board, pieces);
+  PackingOutcome packing = PackingOutcome::NoPacking;
+  Timed(spans, "searching", "solver: searching",
+        [&] { packing = SolvePacking(board, pieces); });
+  const PhaseSpan search = spans.back();
+  if (packing == PackingOutcome::Found)
+    Timed(spans, "placing", nullptr, [] { DragPieces(ShowPlacing); });
+  record.title = SearchReport(
+      ElapsedSeconds(search.start, search.end,
+                     desktop::ReadPerformanceFrequency()),
+      stepCount, packing);
+  return packing == PackingOutcome::Found;
+}
+
+std::vector<PhaseTime> PhaseTimes(const std::vector<PhaseSpan>& spans) {
+  const int64_t frequency = desktop::ReadPerformanceFrequency();
+  std::vector<PhaseTime> times;
+  for (const PhaseSpan& span : spans)
+    times.push_back(
+        {span.phase, ElapsedSeconds(span.start, span.end, frequency)});
+  return times;
+}
+
 }  // namespace
 
 void RunSolve() {
@@ -54,20 +125,13 @@ void RunSolve() {
   // holds them would reach the puzzle as a modified click.
   WaitForModifiersReleased(modifierReleaseBoundTicks);
 
-  const ReadOutcome reading = ReadTray();
-  if (reading != ReadOutcome::Read) {
-    ShowTitle(mainWindow, TitleForReading(reading));
-    return;
-  }
-  EnumeratePlacements(board, pieces);
-
-  const int64_t searchStart = desktop::ReadPerformanceCounter();
-  const PackingOutcome packing = SolvePacking(board, pieces);
-  const int64_t searchEnd = desktop::ReadPerformanceCounter();
-  const int64_t frequency = desktop::ReadPerformanceFrequency();
-
-  if (packing == PackingOutcome::Found) DragPieces();
-  ShowTitle(mainWindow,
-            SearchReport(ElapsedSeconds(searchStart, searchEnd, frequency),
-                         stepCount, packing));
+  RunRecord record;
+  std::vector<PhaseSpan> spans;
+  const bool solved = ReadSolveAndPlay(record, spans);
+  ShowTitle(mainWindow, record.title);
+  // Written after the last mouse action; a folder that cannot be written
+  // leaves the title the run's own.
+  if (solved && !keepEveryRun) return;
+  record.phases = PhaseTimes(spans);
+  WriteRunRecord(LastRunFolder(), record);
 }

@@ -11,6 +11,8 @@
 
 extern desktop::Handle mainWindow;
 extern char decimalSeparator;  // the locale's, read once at start-up
+// --keep-runs: solved runs leave their record too, not only the others.
+extern bool keepEveryRun;
 
 // The title for a reading that ended without pieces to solve.
 std::string TitleForReading(ReadOutcome outcome);
@@ -18,4 +20,7 @@ std::string TitleForReading(ReadOutcome outcome);
 std::string SearchReport(long double seconds, int64_t steps,
                          PackingOutcome outcome);
 
+// Shows its progress in the title while it lasts; a run that does not end
+// solved (or any run, with keepEveryRun) then leaves its record in
+// LastRunFolder().
 void RunSolve();

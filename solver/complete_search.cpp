@@ -1,12 +1,13 @@
-// The complete search: three complete searches share the work.
+// The complete search: several searches share the work.
 //
 // Pieces with the same cells at the same board positions form one shape
 // class (solver/shape_classes.h), so no arrangement is tried twice under
-// other names. Two kinds of search place classes: the counting search
-// (solver/counting_search.h), which keeps per cell the count of positions
-// that still cover it and branches where the fewest are left, and the
-// sweep search (solver/sweep_search.h), which covers the first free cell in
-// sweep order at a fraction of the cost per pass.
+// other names. A colouring (solver/colouring_bound.h) may prove at once that
+// there is no packing. Two kinds of search place classes: the counting
+// search (solver/counting_search.h), which keeps per cell the count of
+// positions that still cover it and branches where the fewest are left, and
+// the sweep search (solver/sweep_search.h), which covers the first free cell
+// in sweep order at a fraction of the cost per pass.
 //
 // Generated puzzles show a heavy tail: an early mistake can cost millions of
 // passes while another order of equal shapes solves the same puzzle in
@@ -14,8 +15,12 @@
 // sweep on small boards, the counting search with the whole board as its
 // choice where there are holes, with a front on large open boards). So in
 // rounds of doubling amounts of work, each round gives the same amount
-// (more to the sweep when there are few classes) to
+// (more to the sweeps when there are few classes) to
 //  - the sweep, going on where it stopped,
+//  - with kManyPieces or more: the repair of the sweep's deepest packing
+//    (solver/window_repair.h), a second sweep with the shapes that span the
+//    most lines first, and the repair of its deepest packing; on long
+//    boards a sweep soon fails only at its last few pieces,
 //  - the counting search choosing on the whole board, going on where it
 //    stopped,
 //  - the counting search restarted again and again with shapes of equal
@@ -23,21 +28,25 @@
 //    turn, each run within a Luby-sequence budget.
 // Whichever ends first decides: with a packing, or out of options, which
 // proves that there is none (every run that ends within its budget has
-// tried everything). Work is measured in cover count updates, not passes,
-// so that each gets about the same time. On the puzzles of
-// bench/packing_bench.cpp the median is about 10 times faster than dancing
-// links with the fewest-options column on 10x6, hundreds to thousands of
-// times on 15x8 to 32x20 (where dancing links mostly gives up), and 6 times
-// on puzzles without a packing.
+// tried everything; a repair never proves anything). Work is measured in
+// cover count updates, not passes, so that each gets about the same time;
+// the rounds depend on work alone, never on time, so every run of the same
+// puzzle takes the same passes to the same packing. bench/packing_bench.cpp
+// compares it with dancing links by class of puzzle.
 #include "solver/complete_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "solver/colouring_bound.h"
 #include "solver/counting_search.h"
+#include "solver/luby.h"
 #include "solver/shape_classes.h"
 #include "solver/sweep_search.h"
+#include "solver/window_repair.h"
 
 namespace {
 
@@ -45,18 +54,12 @@ constexpr int64_t kFirstRoundWork = 1 << 14;  // cover count updates
 constexpr int64_t kRestartUnit = 1 << 18;
 constexpr int64_t kSweepShareShapes = 50;  // shapes at which shares are equal
 constexpr int64_t kMaxSweepShare = 16;
-
-// The n-th term (from 1) of the Luby sequence 1 1 2 1 1 2 4 1 1 2 ...: run
-// lengths within a constant factor of the best fixed cutoff for any
-// distribution of run times, with no knowledge of it.
-int64_t Luby(int64_t n) {
-  for (;;) {
-    int64_t power = 1;  // 2^k with 2^k - 1 >= n
-    while (power - 1 < n) power *= 2;
-    if (power - 1 == n) return power / 2;
-    n -= power / 2 - 1;
-  }
-}
+// Pieces from which the sweeps' last pieces go wrong often enough for the
+// taller-first sweep and the repairs to earn their turns; below, the time
+// is better spent on the counting search.
+constexpr size_t kManyPieces = 100;
+// Work between looks at the stop flag: about a millisecond.
+constexpr int64_t kChunkWork = 1 << 15;
 
 // The restarted counting search: its run (0 before the first) and the work
 // at which that run ends.
@@ -87,46 +90,117 @@ RunEnd ContinueRestarts(Restarts& restarts, int64_t workLimit) {
   return RunEnd::OutOfWork;
 }
 
-// The three searches in rounds; true with the packing, false when there is
-// none.
-bool SearchInRounds(SweepSearch& sweep, CountingSearch& counting,
-                    Restarts& restarts, std::vector<PlacedCopy>& packing) {
+// Every search taking part, each with the state it goes on from.
+struct Searches {
+  SweepSearch sweep;
+  SweepSearch tallSweep;
+  CountingSearch counting;
+  Restarts restarts;
+  WindowRepair repair;
+  WindowRepair tallRepair;
+  bool manyPieces = false;  // the taller-first sweep and the repairs take part
+  int64_t Passes() const {
+    return sweep.passes + tallSweep.passes + counting.passes +
+           restarts.search.passes + RepairPasses(repair) +
+           RepairPasses(tallRepair);
+  }
+};
+
+// Runs one search's share of a round in pieces of at most kChunkWork, so
+// that a stop is seen soon; the pieces are fixed, so the work done does not
+// depend on when a stop comes.
+template <typename Continue>
+RunEnd RunShare(int64_t share, const std::atomic<bool>* stop,
+                Continue&& proceed, bool& stopped) {
+  for (int64_t done = 0; done < share; done += kChunkWork) {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      stopped = true;
+      return RunEnd::OutOfWork;
+    }
+    const RunEnd end = proceed(std::min(kChunkWork, share - done));
+    if (end != RunEnd::OutOfWork) return end;
+  }
+  return RunEnd::OutOfWork;
+}
+
+enum class RoundsEnd { Found, NoPacking, Stopped };
+
+// The searches in rounds, until one finds a packing or proves there is none.
+RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
+                         std::vector<PlacedCopy>& packing) {
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
   const int64_t sweepShare = std::clamp<int64_t>(
-      kSweepShareShapes / std::max<int64_t>(1, sweep.shapes.size()), 1,
+      kSweepShareShapes / std::max<int64_t>(1, searches.sweep.shapes.size()), 1,
       kMaxSweepShare);
-  for (int64_t workLimit = kFirstRoundWork;; workLimit *= 2) {
-    RunEnd end = ContinueSweepSearch(sweep, workLimit * sweepShare);
-    if (end == RunEnd::Found) packing = SweepPacking(sweep);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueCountingSearch(counting, workLimit);
-    if (end == RunEnd::Found) packing = CountingPacking(counting);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
-    end = ContinueRestarts(restarts, workLimit);
-    if (end == RunEnd::Found) packing = CountingPacking(restarts.search);
-    if (end != RunEnd::OutOfWork) return end == RunEnd::Found;
+  const int64_t tailShare = searches.manyPieces ? 1 : 0;
+  bool stopped = false;
+  for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
+    // Each search with its share, and how to read its packing.
+    const struct {
+      int64_t share;
+      std::function<RunEnd(int64_t)> proceed;
+      std::function<std::vector<PlacedCopy>()> packed;
+    } turns[] = {
+        {workLimit * sweepShare,
+         [&](int64_t work) {
+           return ContinueSweepSearch(searches.sweep, work);
+         },
+         [&] { return SweepPacking(searches.sweep); }},
+        {workLimit * tailShare,
+         [&](int64_t work) {
+           return ContinueWindowRepair(searches.repair, searches.sweep, work);
+         },
+         [&] { return RepairedPacking(searches.repair); }},
+        {workLimit * sweepShare * tailShare,
+         [&](int64_t work) {
+           return ContinueSweepSearch(searches.tallSweep, work);
+         },
+         [&] { return SweepPacking(searches.tallSweep); }},
+        {workLimit * tailShare,
+         [&](int64_t work) {
+           return ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
+                                       work);
+         },
+         [&] { return RepairedPacking(searches.tallRepair); }},
+        {workLimit,
+         [&](int64_t work) {
+           return ContinueCountingSearch(searches.counting, work);
+         },
+         [&] { return CountingPacking(searches.counting); }},
+        {workLimit,
+         [&](int64_t work) {
+           return ContinueRestarts(searches.restarts, work);
+         },
+         [&] { return CountingPacking(searches.restarts.search); }},
+    };
+    for (const auto& turn : turns) {
+      const RunEnd end = RunShare(turn.share, stop, turn.proceed, stopped);
+      if (end == RunEnd::Found) {
+        packing = turn.packed();
+        return RoundsEnd::Found;
+      }
+      if (end == RunEnd::Exhausted) return RoundsEnd::NoPacking;
+      if (stopped) break;
+    }
   }
+  return RoundsEnd::Stopped;
 }
 
 // Hands each class's placed copies to its pieces in tray order; pieces
 // without cells keep their first placement.
-void RecordPacking(const std::vector<ShapeClass>& classes,
-                   const std::vector<PlacedCopy>& packing,
-                   const Tfishki& pieces) {
-  searchStack.resize(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    searchStack[i].last =
-        static_cast<uint16_t>(pieces[i].placements.size() - 1);
-    searchStack[i].current = 0;
-  }
+std::vector<uint16_t> PlacementsOf(const std::vector<ShapeClass>& classes,
+                                   const std::vector<PlacedCopy>& packing,
+                                   const Tfishki& pieces) {
+  std::vector<uint16_t> placements(pieces.size(), 0);
   std::vector<size_t> handedOut(classes.size(), 0);
   for (const PlacedCopy& copy : packing) {
     const ShapeClass& klass = classes[copy.klass];
     const int piece = klass.members[handedOut[copy.klass]++];
-    searchStack[piece].current = static_cast<uint16_t>(
+    placements[piece] = static_cast<uint16_t>(
         PlacementIndex(pieces[piece], klass.shape, copy.row, copy.shift));
   }
+  return placements;
 }
 
 bool EveryPieceListed(const Tfishki& pieces) {
@@ -137,34 +211,77 @@ bool EveryPieceListed(const Tfishki& pieces) {
 
 }  // namespace
 
-PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
+CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
+                           const std::atomic<bool>* stop) {
+  using End = CompleteResult::End;
+  CompleteResult result;
+  result.end = End::NoPacking;
   if (!BoardWithinLimits(board) || pieces.size() > 65535) {
-    return PackingOutcome::OutOfLimits;
+    result.end = End::OutOfLimits;
+    return result;
   }
-  if (pieces.empty() || !EveryPieceListed(pieces)) {
-    return PackingOutcome::NoPacking;
-  }
+  if (pieces.empty() || !EveryPieceListed(pieces)) return result;
   int64_t pieceCells = 0;
   for (const elem& piece : pieces) pieceCells += CellCount(piece);
   // Also what keeps every cover count below 2^kMaxCountBits.
-  if (pieceCells > FreeCellCount(board)) return PackingOutcome::NoPacking;
+  if (pieceCells > FreeCellCount(board)) return result;
 
   const std::vector<uint32_t> taken = TakenCells(board);
   const std::vector<ShapeClass> classes = GroupPieces(pieces, taken);
+  if (ColouringRulesOut(classes, taken)) return result;
   const bool sweepColumns = board.rows <= board.cols;
-  SweepSearch sweep;
-  SetUpSweepSearch(sweep, classes, taken, board.cols, pieces.size());
-  CountingSearch counting;
-  SetUpCountingSearch(counting, classes, taken, sweepColumns, pieces.size());
-  counting.wholeBoard = true;
-  Restarts restarts;
-  SetUpCountingSearch(restarts.search, classes, taken, sweepColumns,
+  Searches searches;
+  searches.manyPieces = pieces.size() >= kManyPieces;
+  SetUpSweepSearch(searches.sweep, classes, taken, board.cols, pieces.size());
+  SetUpSweepSearch(searches.tallSweep, classes, taken, board.cols,
+                   pieces.size(), true);
+  SetUpWindowRepair(searches.repair, classes, taken, sweepColumns,
+                    pieces.size());
+  SetUpWindowRepair(searches.tallRepair, classes, taken, sweepColumns,
+                    pieces.size());
+  SetUpCountingSearch(searches.counting, classes, taken, sweepColumns,
+                      pieces.size());
+  searches.counting.wholeBoard = true;
+  SetUpCountingSearch(searches.restarts.search, classes, taken, sweepColumns,
                       pieces.size());
 
   std::vector<PlacedCopy> packing;
-  const bool found = SearchInRounds(sweep, counting, restarts, packing);
-  stepCount += sweep.passes + counting.passes + restarts.search.passes;
-  if (!found) return PackingOutcome::NoPacking;
-  RecordPacking(classes, packing, pieces);
-  return PackingOutcome::Found;
+  switch (SearchInRounds(searches, stop, packing)) {
+    case RoundsEnd::Found:
+      result.end = End::Found;
+      result.placements = PlacementsOf(classes, packing, pieces);
+      break;
+    case RoundsEnd::NoPacking:
+      break;
+    case RoundsEnd::Stopped:
+      result.end = End::Stopped;
+      break;
+  }
+  result.passes = searches.Passes();
+  return result;
+}
+
+PackingOutcome RecordCompleteResult(const CompleteResult& result,
+                                    const Tfishki& pieces) {
+  stepCount += result.passes;
+  switch (result.end) {
+    case CompleteResult::End::Found:
+      searchStack.resize(pieces.size());
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        searchStack[i].last =
+            static_cast<uint16_t>(pieces[i].placements.size() - 1);
+        searchStack[i].current = result.placements[i];
+      }
+      return PackingOutcome::Found;
+    case CompleteResult::End::OutOfLimits:
+      return PackingOutcome::OutOfLimits;
+    case CompleteResult::End::NoPacking:
+    case CompleteResult::End::Stopped:
+      break;
+  }
+  return PackingOutcome::NoPacking;
+}
+
+PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
+  return RecordCompleteResult(FindPacking(board, pieces), pieces);
 }

@@ -2,9 +2,34 @@
 // its pass budget.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "solver/search.h"
 
-// Finds a packing or proves there is none. On Found, searchStack[i].current
-// indexes piece i's own placements list. Adds its own passes to stepCount.
-// Expects searchStack set up by the prescribed search (one level per piece).
+// What the complete search found, apart from the search's globals.
+struct CompleteResult {
+  // Found, NoPacking, OutOfLimits; or Stopped when asked to stop first.
+  enum class End { Found, NoPacking, OutOfLimits, Stopped } end = End::Stopped;
+  int64_t passes = 0;
+  std::vector<uint16_t> placements;  // Found: per piece, its list's index
+};
+
+// Finds a packing or proves there is none, reading only its arguments, so
+// that it can run beside the prescribed search. Its passes and its packing
+// depend on the puzzle alone; `stop` (when given) only ends it sooner, with
+// End::Stopped, checked every few milliseconds.
+CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
+                           const std::atomic<bool>* stop = nullptr);
+
+// FindPacking, its outcome written the way the prescribed search writes
+// its own: on Found, searchStack[i].current indexes piece i's placements
+// list; its passes are added to stepCount. Expects searchStack set up by
+// the prescribed search (one level per piece).
 PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces);
+
+// Applies a finished result (never Stopped) to searchStack and stepCount as
+// CompleteSearch does.
+PackingOutcome RecordCompleteResult(const CompleteResult& result,
+                                    const Tfishki& pieces);

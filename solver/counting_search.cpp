@@ -62,7 +62,7 @@ void CountPositions(CountingSearch& search, const ShapeClass& klass, int row,
 
 void RemoveAnchors(CountingSearch& search, int k, int row, uint32_t shifts) {
   ValidRows(search, k)[row] &= ~shifts;
-  search.validCount[k] -= MaskBitCount(shifts);
+  search.validCount[k] -= BitCount(shifts);
   CountPositions(search, (*search.classes)[k], row, shifts, -1);
   search.trail.push_back({shifts, k, row});
 }
@@ -72,7 +72,7 @@ void UndoTrail(CountingSearch& search, size_t mark) {
     const TrailEntry entry = search.trail.back();
     search.trail.pop_back();
     ValidRows(search, entry.klass)[entry.row] |= entry.shifts;
-    search.validCount[entry.klass] += MaskBitCount(entry.shifts);
+    search.validCount[entry.klass] += BitCount(entry.shifts);
     CountPositions(search, (*search.classes)[entry.klass], entry.row,
                    entry.shifts, +1);
   }
@@ -82,7 +82,7 @@ void UndoTrail(CountingSearch& search, size_t mark) {
 uint32_t Dilate(uint32_t taken, uint32_t shapeRow) {
   uint32_t hit = 0;
   for (; shapeRow != 0; shapeRow &= shapeRow - 1) {
-    hit |= taken >> std::countr_zero(shapeRow);
+    hit |= taken >> LowestBit(shapeRow);
   }
   return hit;
 }
@@ -230,7 +230,7 @@ bool NextClassOption(CountingSearch& search, CountingLevel& level, int& row,
     if (r == startRow) shifts &= ~uint32_t{0} << (level.nextAnchor % kMaskBits);
     if (shifts != 0) {
       row = r;
-      shift = std::countr_zero(shifts);
+      shift = LowestBit(shifts);
       level.nextAnchor = r * kMaskBits + shift + 1;
       return true;
     }
@@ -336,8 +336,8 @@ int64_t RegionWaste(CountingSearch& search, uint64_t reach) {
       FloodRegion(search, seedRow, seed & (~seed + 1), top, bottom);
       int size = 0, coverable = 0;
       for (int r = top; r <= bottom; ++r) {
-        size += MaskBitCount(search.region[r]);
-        coverable += MaskBitCount(search.region[r] & search.coverable[r]);
+        size += BitCount(search.region[r]);
+        coverable += BitCount(search.region[r] & search.coverable[r]);
         search.unvisited[r] &= ~search.region[r];
         search.region[r] = 0;
       }
@@ -385,12 +385,12 @@ CoverSummary SummariseCover(CountingSearch& search) {
     const uint32_t free = FreeCells(search, row);
     const uint32_t coverable = free & counted;
     search.coverable[row] = coverable;
-    summary.uncovered += MaskBitCount(free & ~counted);
+    summary.uncovered += BitCount(free & ~counted);
     const uint32_t single = coverable & ~aboveOne;
     if (single != 0 && !summary.forced) {
       summary.forced = true;
       summary.forcedRow = row;
-      summary.forcedBit = std::countr_zero(single);
+      summary.forcedBit = LowestBit(single);
     }
     columns |= coverable;
     if (coverable != 0 && !search.sweepColumns) {
@@ -398,7 +398,7 @@ CoverSummary SummariseCover(CountingSearch& search) {
     }
   }
   if (search.sweepColumns && columns != 0) {
-    summary.firstLine = std::countl_zero(columns);
+    summary.firstLine = kMaskBits - 1 - HighestBit(columns);
   }
   return summary;
 }
@@ -441,7 +441,7 @@ int FewestOnFront(CountingSearch& search, int firstLine, Choice& choice) {
   for (int row = fromRow; row < toRow; ++row) {
     if (front[row] != 0) {
       choice.cellRow = row;
-      choice.cellBit = std::countr_zero(front[row]);
+      choice.cellBit = LowestBit(front[row]);
       break;
     }
   }
@@ -572,7 +572,7 @@ void SetUpCountingSearch(CountingSearch& search,
   search.planeCount = kMaxCountBits;
   search.planes.assign(static_cast<size_t>(kMaxCountBits) * search.boardRows,
                        0);
-  for (uint32_t row : search.occupied) search.emptyCells += MaskBitCount(~row);
+  for (uint32_t row : search.occupied) search.emptyCells += BitCount(~row);
   size_t anchorTotal = 0;
   for (size_t k = 0; k < classCount; ++k) {
     const ShapeClass& klass = (*search.classes)[k];
@@ -583,7 +583,7 @@ void SetUpCountingSearch(CountingSearch& search,
     for (int r = 0; r < search.boardRows; ++r) {
       const uint32_t shifts = klass.anchors[r];
       ValidRows(search, static_cast<int>(k))[r] = shifts;
-      search.validCount[k] += MaskBitCount(shifts);
+      search.validCount[k] += BitCount(shifts);
       CountPositions(search, klass, r, shifts, +1);
     }
     anchorTotal += static_cast<size_t>(search.validCount[k]);

@@ -1,8 +1,10 @@
 #include "solver/search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "solver/complete_search.h"
 
@@ -98,17 +100,6 @@ void CopyCurrentsBack() {
   }
 }
 
-// One shift, one AND and one compare per piece row, stopping at the first
-// row that collides.
-inline bool PlacementFits(const uint32_t* piece, unsigned rows,
-                          const uint32_t* pole, unsigned shift) {
-  unsigned a = 0;
-  while (((piece[a] << shift) & pole[a]) == 0) {
-    if (++a == rows) return true;
-  }
-  return false;
-}
-
 enum class LevelEnd { Fits, RanOut, BudgetSpent };
 
 // Tries the level's placements from `current` on, one per pass, until one
@@ -197,11 +188,10 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   return stop;
 }
 
-}  // namespace
-
-PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
-                                   int64_t passBudget) {
-  switch (CheckInput(board, pieces)) {
+// The prescribed search on input already checked.
+PrescribedStop RunCheckedSearch(Readiness readiness, const Tpole& board,
+                                const Tfishki& pieces, int64_t passBudget) {
+  switch (readiness) {
     case Readiness::OutOfLimits:
       searchStack.clear();
       stepCount = 1;
@@ -217,9 +207,33 @@ PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
   return RunLevels(board.rows, passBudget);
 }
 
+}  // namespace
+
+PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
+                                   int64_t passBudget) {
+  return RunCheckedSearch(CheckInput(board, pieces), board, pieces,
+                          passBudget);
+}
+
 PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
                                       int64_t passBudget) {
-  switch (RunPrescribedSearch(board, pieces, passBudget)) {
+  // The complete search runs on the other core meanwhile, on input the
+  // prescribed search accepts; its result is used only when the prescribed
+  // search spends its whole budget, and as its passes and packing depend on
+  // the puzzle alone, the outcome and the step count are those of running
+  // one after the other.
+  const Readiness readiness = CheckInput(board, pieces);
+  std::atomic<bool> stop{false};
+  CompleteResult complete;
+  std::thread beside;
+  if (passBudget >= 0 && readiness == Readiness::Ready) {
+    beside = std::thread([&] { complete = FindPacking(board, pieces, &stop); });
+  }
+  const PrescribedStop prescribed =
+      RunCheckedSearch(readiness, board, pieces, passBudget);
+  if (prescribed != PrescribedStop::BudgetSpent) stop = true;
+  if (beside.joinable()) beside.join();
+  switch (prescribed) {
     case PrescribedStop::Found:
       return PackingOutcome::Found;
     case PrescribedStop::NoPacking:
@@ -229,7 +243,7 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
     case PrescribedStop::BudgetSpent:
       break;
   }
-  return CompleteSearch(board, pieces);
+  return RecordCompleteResult(complete, pieces);
 }
 
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces) {

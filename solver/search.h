@@ -2,6 +2,7 @@
 // tray order, each piece's placements in enumeration order.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -24,13 +25,30 @@ enum class PackingOutcome {
   OutOfLimits,  // over 65535 pieces or placements, or a shape off the model
 };
 
+// The prescribed search's placement test: true when no piece row (`rows`
+// of them, at least 1) shifted left by `shift` meets a set bit of the pole
+// rows from `pole` on. One shift, one AND and one compare per piece row,
+// stopping at the first row that collides.
+inline bool PlacementFits(const uint32_t* piece, unsigned rows,
+                          const uint32_t* pole, unsigned shift) {
+  assert(rows >= 1 && shift < 32);
+  unsigned a = 0;
+  while (((piece[a] << shift) & pole[a]) == 0) {
+    if (++a == rows) return true;
+  }
+  return false;
+}
+
 // Passes the prescribed search may take before the complete search takes
 // over; kUnlimitedPasses (any negative budget) means no budget, no fallback.
 constexpr int64_t kPrescribedPassBudget = int64_t{1} << 26;
 constexpr int64_t kUnlimitedPasses = -1;
 
 // The prescribed search within kPrescribedPassBudget passes; past it a
-// complete search of our own takes over. stepCount counts both.
+// complete search of our own takes over. stepCount counts both. The
+// complete search starts on a second thread at once and is stopped if the
+// prescribed search ends within its budget: the outcome, the packing and
+// stepCount are exactly those of the two run one after the other.
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces);
 
 // As SolvePacking, with the given budget of prescribed passes.

@@ -8,10 +8,6 @@
 
 namespace {
 
-uint32_t LowColumns(int cols) {
-  return cols >= kMaskBits ? ~uint32_t{0} : (uint32_t{1} << cols) - 1;
-}
-
 NormalShape Normalise(const elem& piece) {
   NormalShape shape;
   int first = -1, last = -1;
@@ -21,8 +17,8 @@ NormalShape Normalise(const elem& piece) {
     if (mask == 0) continue;
     if (first < 0) first = static_cast<int>(a);
     last = static_cast<int>(a);
-    low = std::min(low, std::countr_zero(mask));
-    shape.area += MaskBitCount(mask);
+    low = std::min(low, LowestBit(mask));
+    shape.area += BitCount(mask);
   }
   if (first < 0) return shape;
   shape.topRow = first;
@@ -31,19 +27,6 @@ NormalShape Normalise(const elem& piece) {
     shape.rows.push_back(static_cast<uint32_t>(piece.masks[a]) >> low);
   }
   return shape;
-}
-
-bool ShapeFitsAt(const NormalShape& shape, const std::vector<uint32_t>& taken,
-                 int row, int shift) {
-  if (shift >= kMaskBits || row + shape.rows.size() > taken.size()) {
-    return false;
-  }
-  for (size_t j = 0; j < shape.rows.size(); ++j) {
-    const uint32_t moved = shape.rows[j] << shift;
-    if ((moved >> shift) != shape.rows[j]) return false;  // off the word
-    if ((moved & taken[row + j]) != 0) return false;
-  }
-  return true;
 }
 
 // The piece's listed placements as anchors of its normal shape.
@@ -64,7 +47,7 @@ void ListShapeCells(ShapeClass& klass) {
   for (size_t j = 0; j < klass.shape.rows.size(); ++j) {
     for (uint32_t bits = klass.shape.rows[j]; bits != 0; bits &= bits - 1) {
       klass.cellRow.push_back(static_cast<uint8_t>(j));
-      klass.cellBit.push_back(static_cast<uint8_t>(std::countr_zero(bits)));
+      klass.cellBit.push_back(static_cast<uint8_t>(LowestBit(bits)));
     }
   }
 }
@@ -79,6 +62,19 @@ uint64_t NextRandom(uint64_t& state) {
 }
 
 }  // namespace
+
+bool ShapeFitsAt(const NormalShape& shape, const std::vector<uint32_t>& taken,
+                 int row, int shift) {
+  if (shift >= kMaskBits || row + shape.rows.size() > taken.size()) {
+    return false;
+  }
+  for (size_t j = 0; j < shape.rows.size(); ++j) {
+    const uint32_t moved = shape.rows[j] << shift;
+    if ((moved >> shift) != shape.rows[j]) return false;  // off the word
+    if ((moved & taken[row + j]) != 0) return false;
+  }
+  return true;
+}
 
 bool ShapeIsConnected(const NormalShape& shape) {
   if (shape.rows.empty()) return true;
@@ -102,7 +98,7 @@ bool ShapeIsConnected(const NormalShape& shape) {
 
 std::vector<uint32_t> TakenCells(const Tpole& board) {
   std::vector<uint32_t> taken(board.masks.size());
-  const uint32_t outside = ~LowColumns(board.cols);
+  const uint32_t outside = ~ColumnsMask(board.cols);
   for (size_t r = 0; r < taken.size(); ++r) {
     taken[r] = static_cast<uint32_t>(board.masks[r]) | outside;
   }

@@ -4,28 +4,12 @@
 // arrangement is ever tried twice under other names.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "solver/bits.h"
 #include "solver/shapes.h"
-
-constexpr int kMaskBits = 32;
-
-// Bits set in a mask. std::popcount becomes a library call on the baseline
-// instruction set, and this runs in the innermost loops.
-inline int MaskBitCount(uint32_t bits) {
-  bits = bits - ((bits >> 1) & 0x55555555u);
-  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-  bits = (bits + (bits >> 4)) & 0x0f0f0f0fu;
-  return static_cast<int>((bits * 0x01010101u) >> 24);
-}
-
-// The highest set bit of a mask that is not 0.
-inline int MaskHighestBit(uint32_t bits) {
-  return kMaskBits - 1 - std::countl_zero(bits);
-}
 
 // A piece reduced to its cells: no empty border rows, its lowest used
 // column at bit 0. Anchor (r, s) puts shape row j on board row r + j,
@@ -58,6 +42,11 @@ enum class RunEnd { Found, Exhausted, OutOfWork };
 
 // True when the shape's cells hang together side by side.
 bool ShapeIsConnected(const NormalShape& shape);
+
+// True when the shape at anchor (row, shift) stays on the board's rows and
+// in the 32-bit word and meets no set bit of `taken`.
+bool ShapeFitsAt(const NormalShape& shape, const std::vector<uint32_t>& taken,
+                 int row, int shift);
 
 // The board's rows with every cell that is not free set, bits at or above
 // its columns included.

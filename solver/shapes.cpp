@@ -1,16 +1,13 @@
 #include "solver/shapes.h"
 
-#include <bit>
 #include <cstddef>
+
+#include "solver/bits.h"
 
 Tpole board;
 Tfishki pieces;
 
 namespace {
-
-constexpr uint32_t ColumnsMask(int cols) {
-  return cols >= 32 ? ~uint32_t{0} : (uint32_t{1} << cols) - 1;
-}
 
 bool FitsAt(const Tpole& board, const elem& piece, unsigned shift,
             unsigned row) {
@@ -61,7 +58,7 @@ int64_t FreeCellCount(const Tpole& board) {
   const uint32_t inside = ColumnsMask(board.cols);
   int64_t taken = 0;
   for (int32_t mask : board.masks) {
-    taken += std::popcount(static_cast<uint32_t>(mask) & inside);
+    taken += BitCount(static_cast<uint32_t>(mask) & inside);
   }
   return int64_t{board.cols} * static_cast<int64_t>(board.masks.size()) - taken;
 }
@@ -69,7 +66,7 @@ int64_t FreeCellCount(const Tpole& board) {
 int64_t CellCount(const elem& piece) {
   int64_t cells = 0;
   for (int32_t mask : piece.masks) {
-    cells += std::popcount(static_cast<uint32_t>(mask));
+    cells += BitCount(static_cast<uint32_t>(mask));
   }
   return cells;
 }

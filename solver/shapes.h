@@ -44,6 +44,11 @@ constexpr uint32_t ShiftedRow(int32_t mask, unsigned shift) {
   return static_cast<uint32_t>(mask) << shift;
 }
 
+// The bit of column `col` in a row mask of a shape `cols` columns wide.
+constexpr bool ColumnBit(int32_t mask, int cols, int col) {
+  return (static_cast<uint32_t>(mask) >> (cols - 1 - col)) & 1;
+}
+
 // True when the board fits the mask model: at most 32 columns and one mask
 // per row (so at most 255 rows). Bits at or above `cols` are ignored.
 bool BoardWithinLimits(const Tpole& board);

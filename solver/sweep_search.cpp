@@ -6,17 +6,12 @@
 
 namespace {
 
-// A sweep pass costs about two cover count updates of the counting search,
-// and a sixteenth more for every shape it tries at its cell.
-constexpr int64_t kWorkScale = 16;
-constexpr int64_t kWorkPerPass = 32;
-
 // The shape in working space, turned when the sweep runs along columns.
 SweepShape SweepShapeOf(const NormalShape& shape, bool turned) {
   SweepShape result;
   uint32_t used = 0;
   for (uint32_t row : shape.rows) used |= row;
-  result.highBit = MaskHighestBit(used);
+  result.highBit = HighestBit(used);
   result.lastRow = static_cast<int>(shape.rows.size()) - 1;
   if (!turned) {
     result.rows = shape.rows;
@@ -24,12 +19,12 @@ SweepShape SweepShapeOf(const NormalShape& shape, bool turned) {
     result.rows.assign(static_cast<size_t>(result.highBit) + 1, 0);
     for (size_t j = 0; j < shape.rows.size(); ++j) {
       for (uint32_t bits = shape.rows[j]; bits != 0; bits &= bits - 1) {
-        const int b = std::countr_zero(bits);
+        const int b = LowestBit(bits);
         result.rows[result.highBit - b] |= uint32_t{1} << (result.lastRow - j);
       }
     }
   }
-  result.firstBit = MaskHighestBit(result.rows[0]);
+  result.firstBit = HighestBit(result.rows[0]);
   result.area = shape.area;
   return result;
 }
@@ -62,7 +57,7 @@ std::vector<uint32_t> WorkingBoard(const std::vector<uint32_t>& taken,
   if (!sweep.turned) return taken;
   // Turned, a working row holds boardRows < 32 cells.
   std::vector<uint32_t> turned(static_cast<size_t>(sweep.rows),
-                               ~((uint32_t{1} << sweep.boardRows) - 1));
+                               ~ColumnsMask(sweep.boardRows));
   for (int r = 0; r < sweep.boardRows; ++r) {
     for (int c = 0; c < sweep.boardCols; ++c) {
       if ((taken[r] >> (sweep.boardCols - 1 - c)) & 1) {
@@ -78,7 +73,7 @@ std::vector<uint32_t> WorkingBoard(const std::vector<uint32_t>& taken,
 void SetUpSweepSearch(SweepSearch& sweep,
                       const std::vector<ShapeClass>& classes,
                       const std::vector<uint32_t>& taken, int boardCols,
-                      size_t pieceCount) {
+                      size_t pieceCount, bool tallFirst) {
   sweep.boardRows = static_cast<int>(taken.size());
   sweep.boardCols = boardCols;
   sweep.turned = boardCols > sweep.boardRows;
@@ -95,7 +90,7 @@ void SetUpSweepSearch(SweepSearch& sweep,
       for (uint32_t shifts = klass.anchors[r]; shifts != 0;
            shifts &= shifts - 1) {
         int workRow = 0, workShift = 0;
-        ToWorking(sweep, sweep.shapes[k], r, std::countr_zero(shifts), workRow,
+        ToWorking(sweep, sweep.shapes[k], r, LowestBit(shifts), workRow,
                   workShift);
         sweep.fit[k * sweep.rows + workRow] |= uint32_t{1} << workShift;
       }
@@ -105,7 +100,7 @@ void SetUpSweepSearch(SweepSearch& sweep,
         static_cast<int64_t>(klass.shape.area) * sweep.remaining[k];
   }
   int64_t freeCells = 0;
-  for (uint32_t row : taken) freeCells += MaskBitCount(~row);
+  for (uint32_t row : taken) freeCells += BitCount(~row);
   sweep.spare = freeCells - sweep.remainingArea;
   // Pockets of one or two free cells can only take shapes that small, or
   // shapes in parts, and stay empty only while spare cells remain.
@@ -118,6 +113,15 @@ void SetUpSweepSearch(SweepSearch& sweep,
   sweep.pocketsDead = sweep.spare == 0 && connected && smallest >= 2;
   sweep.pairsDead = sweep.pocketsDead && smallest >= 3;
   OrderClasses(classes, 0, sweep.classOrder);
+  // Taller shapes first: near the end of the sweep too few lines are left
+  // for them.
+  if (tallFirst) {
+    std::stable_sort(sweep.classOrder.begin(), sweep.classOrder.end(),
+                     [&sweep](int a, int b) {
+                       return sweep.shapes[a].rows.size() >
+                              sweep.shapes[b].rows.size();
+                     });
+  }
   // A level covers one cell or leaves one empty.
   sweep.levels.reserve(pieceCount + static_cast<size_t>(freeCells) + 1);
 }
@@ -246,7 +250,7 @@ bool FirstFreeCell(const SweepSearch& sweep, int row, SweepLevel& level) {
     if (free != 0) {
       level = SweepLevel{};
       level.cellRow = row;
-      level.cellBit = MaskHighestBit(free);
+      level.cellBit = HighestBit(free);
       return true;
     }
   }
@@ -265,18 +269,26 @@ RunEnd ContinueSweepSearch(SweepSearch& sweep, int64_t workLimit) {
     if (!FirstFreeCell(sweep, 0, next)) return RunEnd::Exhausted;
     sweep.levels.push_back(next);
   }
-  const int64_t workEnd = sweep.work + workLimit * kWorkScale;
+  const int64_t workEnd = sweep.work + workLimit * kSweepWorkScale;
   while (sweep.work < workEnd) {
     if (sweep.levels.empty()) return RunEnd::Exhausted;
     ++sweep.passes;
-    sweep.work += kWorkPerPass;
+    sweep.work += kSweepWorkPerPass;
     SweepLevel& level = sweep.levels.back();
+    if (level.placed && sweep.deepestUnwritten) {
+      sweep.deepestPacking = SweepPacking(sweep);
+      sweep.deepestUnwritten = false;
+    }
     if (level.placed) UndoSweepOption(sweep, level);
     if (!TakeSweepOption(sweep, level)) {
       sweep.levels.pop_back();
       continue;
     }
     if (sweep.remainingArea == 0) return RunEnd::Found;
+    if (sweep.remainingArea < sweep.leastAreaLeft) {
+      sweep.leastAreaLeft = sweep.remainingArea;
+      sweep.deepestUnwritten = true;
+    }
     if (FirstFreeCell(sweep, level.cellRow, next)) sweep.levels.push_back(next);
   }
   return sweep.levels.empty() ? RunEnd::Exhausted : RunEnd::OutOfWork;

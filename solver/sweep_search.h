@@ -16,6 +16,12 @@
 
 #include "solver/shape_classes.h"
 
+// A sweep pass costs about two cover count updates of the counting search,
+// and a sixteenth more for every shape it tries at its cell; SweepSearch's
+// work counts sixteenths.
+constexpr int64_t kSweepWorkScale = 16;
+constexpr int64_t kSweepWorkPerPass = 32;
+
 struct SweepShape {
   std::vector<uint32_t> rows;  // in working space
   int firstBit = 0;  // the highest bit of row 0: the shape's first cell
@@ -62,14 +68,22 @@ struct SweepSearch {
   int64_t passes = 0;
   int64_t work = 0;  // in sixteenths of a cover count update
   bool started = false;
+  // The deepest point reached: the area still to place then, and the copies
+  // placed on the way there, in placement order (board space), written when
+  // the search first steps back from it.
+  int64_t leastAreaLeft = INT64_MAX;
+  bool deepestUnwritten = false;
+  std::vector<PlacedCopy> deepestPacking;
 };
 
 // Sizes the sweep for the board (`taken`, see TakenCells) and the classes,
-// tried in the order of run 0.
+// tried in the order of run 0, or with the shapes that span the most lines
+// along the sweep first (`tallFirst`): near its end too few lines are left
+// for them.
 void SetUpSweepSearch(SweepSearch& sweep,
                       const std::vector<ShapeClass>& classes,
                       const std::vector<uint32_t>& taken, int boardCols,
-                      size_t pieceCount);
+                      size_t pieceCount, bool tallFirst = false);
 
 // Sweeps, one pass per step, until `workLimit` more work is done, in the
 // counting search's units (a cover count update of a row, about 20 ns); a

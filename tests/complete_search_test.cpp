@@ -18,6 +18,7 @@
 
 #include "puzzles/generator.h"
 #include "puzzles/puzzle_shapes.h"
+#include "solver/colouring_bound.h"
 #include "solver/counting_search.h"
 #include "solver/search.h"
 #include "solver/shape_classes.h"
@@ -149,7 +150,18 @@ INSTANTIATE_TEST_SUITE_P(
             "EnclosedRegionOfWrongSize",
             {"....#...", "....#...", "....#..."},
             {{"XXXX"}, {"XXXX"}, {"XX", "XX"}, {"XX", "XX"}, {"XXXX"}}},
-        NoPackingCase{"NoPieces", {".."}, {}}),
+        NoPackingCase{"NoPieces", {".."}, {}},
+        // Every straight tromino covers one cell of each column colour
+        // mod 3; the missing corner leaves 23, 24 and 16 of them for 21.
+        NoPackingCase{"TrominoesOnABoardLessACorner",
+                      {"#.......", "........", "........", "........",
+                       "........", "........", "........", "........"},
+                      std::vector<std::vector<std::string>>(21, {"XXX"})},
+        // Each 2x2 square covers one cell of odd row and odd column: 25 of
+        // them on 11x11, for 26 squares, however many cells are spare.
+        NoPackingCase{"MoreSquaresThanOddCrossings",
+                      std::vector<std::string>(11, std::string(11, '.')),
+                      std::vector<std::vector<std::string>>(26, {"XX", "XX"})}),
     [](const testing::TestParamInfo<NoPackingCase>& info) {
       return std::string(info.param.name);
     });
@@ -425,16 +437,116 @@ TEST_F(CompleteSearchTest, AgreesWithTheExhaustivePrescribedSearch) {
   EXPECT_GT(none, 50);
 }
 
+// Colourings that rule a puzzle out, and, as important, ones that must not:
+// the bound may only ever prove what is true.
+struct ColouringCase {
+  const char* name;
+  std::vector<std::string> board;
+  std::vector<std::string> piece;
+  int copies;
+  bool ruledOut;
+};
+
+void PrintTo(const ColouringCase& c, std::ostream* out) { *out << c.name; }
+
+class ColouringBoundTest : public testing::TestWithParam<ColouringCase> {};
+
+bool RuledOutByColouring(const Problem& problem) {
+  const std::vector<uint32_t> taken = TakenCells(problem.board);
+  return ColouringRulesOut(GroupPieces(problem.pieces, taken), taken);
+}
+
+TEST_P(ColouringBoundTest, RulesOutOnlyWhatCannotBePacked) {
+  const ColouringCase& c = GetParam();
+  const Problem problem =
+      Enumerated(BoardFrom(c.board),
+                 Tfishki(static_cast<size_t>(c.copies), PieceFrom(c.piece)));
+  EXPECT_EQ(RuledOutByColouring(problem), c.ruledOut);
+}
+
+const std::vector<std::string> kSquare = {"XX", "XX"};
+const std::vector<std::string> kCross = {".X.", "XXX", ".X."};
+
+std::vector<std::string> FullBoard(int rows, int cols) {
+  return std::vector<std::string>(static_cast<size_t>(rows),
+                                  std::string(static_cast<size_t>(cols), '.'));
+}
+
+std::vector<std::string> LessTopLeft(std::vector<std::string> board) {
+  board[0][0] = '#';
+  return board;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColouringBoundTest,
+    testing::Values(
+        ColouringCase{"Trominoes8x8LessACorner",
+                      LessTopLeft(FullBoard(8, 8)),
+                      {"XXX"},
+                      21,
+                      true},
+        ColouringCase{"Trominoes10x10LessACorner",
+                      LessTopLeft(FullBoard(10, 10)),
+                      {"XXX"},
+                      33,
+                      true},
+        ColouringCase{"UprightTrominoes8x8LessACorner",
+                      LessTopLeft(FullBoard(8, 8)),
+                      {"X", "X", "X"},
+                      21,
+                      true},
+        ColouringCase{"TwentySixSquares11x11", FullBoard(11, 11), kSquare, 26,
+                      true},
+        // Packable: the bound must stay silent.
+        ColouringCase{"TwentyFiveSquares11x11", FullBoard(11, 11), kSquare, 25,
+                      false},
+        ColouringCase{"Trominoes9x9", FullBoard(9, 9), {"XXX"}, 27, false},
+        // Two to a row of eight: the most that fit, with 15 cells spare.
+        ColouringCase{"SixteenTrominoesLessACorner",
+                      LessTopLeft(FullBoard(8, 8)),
+                      {"XXX"},
+                      16,
+                      false},
+        ColouringCase{"CrossesWithRoomToSpare", FullBoard(9, 9), kCross, 4,
+                      false}),
+    [](const testing::TestParamInfo<ColouringCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// Generated puzzles all have a packing, with holes, spare cells and pieces
+// of every size: no colouring may claim otherwise.
+TEST(ColouringBoundTest, NeverRulesOutAGeneratedPuzzle) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    GeneratorSettings settings;
+    settings.width = 6 + static_cast<int>(seed % 5) * 6;
+    settings.height = 5 + static_cast<int>(seed % 7) * 3;
+    settings.seed = seed;
+    settings.blockedFraction = (seed % 3) * 0.05;
+    settings.spareCells = static_cast<int>(seed % 4) * 3;
+    settings.smallestPiece = 1 + static_cast<int>(seed % 4);
+    settings.largestPiece = settings.smallestPiece + static_cast<int>(seed % 6);
+    settings.colours = false;
+    const Puzzle puzzle = GeneratePuzzle(settings);
+    EXPECT_FALSE(
+        RuledOutByColouring(Enumerated(BoardOf(puzzle), PiecesOf(puzzle))))
+        << "seed " << seed;
+  }
+}
+
 struct GeneratedCase {
   int width;
   int height;
   uint64_t seed;
   double blockedFraction;
   int spareCells;
+  int smallestPiece = 3;
+  int largestPiece = 6;
 };
 
 void PrintTo(const GeneratedCase& c, std::ostream* out) {
-  *out << c.width << "x" << c.height << " seed " << c.seed;
+  *out << c.width << "x" << c.height << " seed " << c.seed << ", "
+       << c.blockedFraction * 100 << "% holes, " << c.spareCells
+       << " spare, pieces of " << c.smallestPiece << "-" << c.largestPiece;
 }
 
 class GeneratedPuzzleTest : public CompleteSearchTest,
@@ -451,19 +563,34 @@ TEST_P(GeneratedPuzzleTest, FindsAValidPacking) {
   settings.seed = c.seed;
   settings.blockedFraction = c.blockedFraction;
   settings.spareCells = c.spareCells;
+  settings.smallestPiece = c.smallestPiece;
+  settings.largestPiece = c.largestPiece;
   const Puzzle puzzle = GeneratePuzzle(settings);
   const Problem problem = Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
   ASSERT_EQ(Solve(problem), PackingOutcome::Found);
   ExpectValidPacking(problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GeneratedPuzzleTest,
-                         testing::Values(GeneratedCase{10, 6, 1, 0.0, 0},
-                                         GeneratedCase{15, 8, 2, 0.0, 0},
-                                         GeneratedCase{15, 8, 3, 0.1, 0},
-                                         GeneratedCase{20, 12, 4, 0.0, 6},
-                                         GeneratedCase{32, 20, 1, 0.0, 0},
-                                         GeneratedCase{32, 20, 5, 0.1, 8},
-                                         GeneratedCase{12, 40, 6, 0.05, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GeneratedPuzzleTest,
+    testing::Values(
+        GeneratedCase{10, 6, 1, 0.0, 0}, GeneratedCase{15, 8, 2, 0.0, 0},
+        GeneratedCase{15, 8, 3, 0.1, 0}, GeneratedCase{20, 12, 4, 0.0, 6},
+        GeneratedCase{32, 20, 1, 0.0, 0}, GeneratedCase{32, 20, 5, 0.1, 8},
+        GeneratedCase{12, 40, 6, 0.05, 3},
+        GeneratedCase{12, 10, 1, 0.0, 0, 4, 5},
+        GeneratedCase{16, 16, 2, 0.0, 12, 3, 7},
+        GeneratedCase{16, 16, 1, 0.08, 0, 5, 9},
+        // Found by the repair of a sweep's deepest packing.
+        GeneratedCase{32, 60, 4, 0.05, 0}),
+    [](const testing::TestParamInfo<GeneratedCase>& info) {
+      const GeneratedCase& c = info.param;
+      return std::to_string(c.width) + "x" + std::to_string(c.height) +
+             "_seed" + std::to_string(c.seed) + "_holes" +
+             std::to_string(static_cast<int>(c.blockedFraction * 100)) +
+             "_spare" + std::to_string(c.spareCells) + "_pieces" +
+             std::to_string(c.smallestPiece) + "to" +
+             std::to_string(c.largestPiece);
+    });
 
 }  // namespace

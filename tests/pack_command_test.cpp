@@ -1,5 +1,6 @@
 // karvento-pack as a user runs it: its output, exit codes and the golden
-// step counts of the prescribed search, which every build must reproduce.
+// step counts of the prescribed search and of the whole search, which every
+// build must reproduce.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,40 +18,12 @@
 #include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
+#include "tests/command_runner.h"
 
 namespace {
 
-struct CommandResult {
-  int exitCode = -1;
-  std::string output;  // standard output
-  std::string errors;  // standard error
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 CommandResult RunPack(const std::string& arguments) {
-  // One file per test process: ctest runs the cases side by side.
-  const std::string errorPath =
-      testing::TempDir() + "karvento-pack-stderr-" + std::to_string(getpid());
-  const std::string command =
-      std::string(KARVENTO_PACK_PROGRAM) + " " + arguments + " 2>" + errorPath;
-  CommandResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    result.output.append(buffer, read);
-  }
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.errors = ReadAll(errorPath);
-  return result;
+  return RunCommand(std::string(KARVENTO_PACK_PROGRAM) + " " + arguments);
 }
 
 std::string Golden(const std::string& name) {
@@ -187,6 +160,63 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+struct CompleteGoldenCase {
+  const char* file;
+  const char* options;
+  int64_t steps;
+  int exitCode;
+};
+
+void PrintTo(const CompleteGoldenCase& c, std::ostream* out) {
+  *out << c.options << " " << c.file;
+}
+
+class CompleteGoldenCountTest
+    : public testing::TestWithParam<CompleteGoldenCase> {};
+
+// The whole search's counts, pass for pass: the complete search's order is
+// as deliberate as the prescribed one's, and runs on a second thread without
+// changing a count.
+TEST_P(CompleteGoldenCountTest, TheWholeSearchReproducesItsStepCount) {
+  const CompleteGoldenCase& c = GetParam();
+  const CommandResult result =
+      RunPack(std::string(c.options) + " " + Golden(c.file));
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  const Report report = ParseReport(result.output);
+  EXPECT_TRUE(report.wellFormed) << result.output;
+  EXPECT_EQ(report.steps, c.steps);
+  if (c.exitCode == 0) ExpectValidPacking(ShapesOf(Golden(c.file)), report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CompleteGoldenCountTest,
+    testing::Values(
+        CompleteGoldenCase{"small.txt", "--budget 0", 7, 0},
+        CompleteGoldenCase{"holes.txt", "--budget 0", 30, 0},
+        CompleteGoldenCase{"generated-8x5-seed2.txt", "--budget 0", 102, 0},
+        CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt", "--budget 0",
+                           5155, 0},
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "--budget 0",
+                           16061, 0},
+        // 1 + the whole budget of 2^26 prescribed passes + the same 16060.
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67124925, 0},
+        CompleteGoldenCase{"generated-16x16-spare-seed2.txt", "--budget 0",
+                           5380, 0},
+        CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 5275, 0},
+        CompleteGoldenCase{"generated-32x60-holes-seed4.txt", "--budget 0",
+                           79915, 0},
+        // Proved before any pass: by area, and by colouring.
+        CompleteGoldenCase{"no-packing.txt", "--budget 0", 1, 1},
+        CompleteGoldenCase{"trominoes-less-a-corner.txt", "--budget 0", 1, 1}),
+    [](const testing::TestParamInfo<CompleteGoldenCase>& info) {
+      std::string name = info.param.file;
+      name += std::string(info.param.options).empty() ? "_full_budget" : "";
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
 TEST(PackCommandTest, PrintsEveryPieceInTrayOrderThenStepsAndSeconds) {
   const CommandResult result = RunPack(Golden("generated-6x4-seed1.txt"));
   ASSERT_EQ(result.exitCode, 0) << result.errors;
@@ -218,6 +248,23 @@ TEST(PackCommandTest, SaysNoPackingAndExitsOne) {
   const Report report = ParseReport(result.output);
   EXPECT_TRUE(report.wellFormed) << result.output;
   EXPECT_TRUE(report.noPacking) << result.output;
+}
+
+TEST(PackCommandTest, ReadsThePuzzleFromStandardInputForADash) {
+  const std::string file = Golden("generated-6x4-seed1.txt");
+  const CommandResult fromFile = RunPack(file);
+  const CommandResult fromInput = RunPack("- < " + file);
+  ASSERT_EQ(fromInput.exitCode, 0) << fromInput.errors;
+  const Report a = ParseReport(fromFile.output);
+  const Report b = ParseReport(fromInput.output);
+  EXPECT_EQ(b.steps, a.steps);
+  ExpectValidPacking(ShapesOf(file), b);
+}
+
+TEST(PackCommandTest, NamesStandardInputInItsComplaint) {
+  const CommandResult result = RunPack("- < /dev/null");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.errors.rfind("standard input", 0), 0u) << result.errors;
 }
 
 struct BudgetCase {

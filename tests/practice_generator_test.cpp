@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,48 @@ TEST(Generator, PiecesAreConnectedTrimmedAndOfThreeToSixCells) {
     }
   }
 }
+
+struct SizeRange {
+  int smallest;
+  int largest;
+};
+
+void PrintTo(const SizeRange& range, std::ostream* out) {
+  *out << range.smallest << "-" << range.largest << " cells";
+}
+
+class GeneratorPieceSizes : public testing::TestWithParam<SizeRange> {};
+
+// Up to 6 cells every piece is listed, beyond they are sampled: both must
+// keep to the range and still tile the board (with holes and spare cells).
+TEST_P(GeneratorPieceSizes, PiecesKeepToTheRangeAndTileTheBoard) {
+  const SizeRange range = GetParam();
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    GeneratorSettings settings{20, 20, seed, 0.05, 3, false};
+    settings.smallestPiece = range.smallest;
+    settings.largestPiece = range.largest;
+    const Puzzle puzzle = GeneratePuzzle(settings);
+    ASSERT_FALSE(puzzle.pieces.empty());
+    for (const PuzzlePiece& piece : puzzle.pieces) {
+      const std::vector<Cell> cells = CellsOf(piece);
+      EXPECT_GE(cells.size(), static_cast<size_t>(range.smallest));
+      EXPECT_LE(cells.size(), static_cast<size_t>(range.largest));
+      EXPECT_TRUE(Connected(cells));
+      EXPECT_TRUE(Trimmed(piece));
+    }
+    EXPECT_TRUE(PieceCellsMatchFreeCellsMinusSpare(puzzle, 3)) << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, GeneratorPieceSizes,
+                         testing::Values(SizeRange{1, 3}, SizeRange{4, 5},
+                                         SizeRange{5, 8}, SizeRange{6, 10},
+                                         SizeRange{7, 9}),
+                         [](const testing::TestParamInfo<SizeRange>& info) {
+                           return "cells_" +
+                                  std::to_string(info.param.smallest) + "_to_" +
+                                  std::to_string(info.param.largest);
+                         });
 
 // Puts the pieces back where the generator cut them: a search over the
 // free cells in row-major order that must cover all but `spare` cells.

@@ -35,19 +35,6 @@ Puzzle OneRowPuzzle() {
 
 Puzzle LargePuzzle() { return GeneratePuzzle({32, 20, 3, 0.05, 0, true}); }
 
-// The rendered screen in a frame of the vision code.
-ScreenFrame Render(const PracticeModel& model) {
-  ScreenFrame frame;
-  SetFrameSize(frame, model.settings.screenWidth, model.settings.screenHeight);
-  RenderPicture(model, {frame.rowTable.data(), frame.width, frame.height});
-  return frame;
-}
-
-Rgb At(const ScreenFrame& frame, int32_t x, int32_t y) {
-  const uint8_t* p = PixelAt(frame, x, y);
-  return Rgb{p[2], p[1], p[0]};
-}
-
 bool Light(const Rgb& c) {
   return c.red > 210 && c.green > 210 && c.blue > 210;
 }

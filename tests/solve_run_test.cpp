@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "platform/sim/sim_desktop.h"
 #include "practice/picture.h"
@@ -121,40 +123,47 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
-TEST_F(SolveRunTest, TheTitleChangesOnlyAfterTheLastRelease) {
+TEST_F(SolveRunTest, TheFinalTitleComesOnlyAfterTheLastRelease) {
   const Puzzle puzzle =
       GeneratePuzzle(GeneratorSettings{.width = 5, .height = 3, .seed = 9});
-  model_ = AttachPracticeToSim(puzzle);
-  std::string titleAtLastRelease;
-  sim::Application watcher;
-  auto model = model_;
-  // Wrap the puzzle's own hook to note the title at every release.
-  watcher.onPointer = [model](const sim::InputRecord& input) {
+  // The title at every release is still one of the run's progress.
+  model_ = AttachPracticeToSim(puzzle, {}, [](const sim::InputRecord& input) {
     if (input.kind == sim::InputRecord::Kind::Release) {
-      EXPECT_EQ(sim::WindowTitle(), " Karvento solver");
+      EXPECT_EQ(sim::WindowTitle().rfind("solver: ", 0), 0u)
+          << sim::WindowTitle();
     }
-    bool changed = false;
-    switch (input.kind) {
-      case sim::InputRecord::Kind::Move:
-        changed = MoveTo(*model, input.x, input.y);
-        break;
-      case sim::InputRecord::Kind::Press:
-        changed = PressAt(*model, input.x, input.y);
-        break;
-      case sim::InputRecord::Kind::Release:
-        changed = ReleaseAt(*model, input.x, input.y);
-        break;
-    }
-    if (changed) sim::MarkScreenChanged();
-  };
-  watcher.render = [model](const desktop::PixelTarget& target) {
-    RenderPicture(*model, target);
-  };
-  sim::SetApplication(watcher);
+  });
   sim::PostHotKey(1);
   RunProgram();
   EXPECT_TRUE(IsSolved(*model_));
   EXPECT_NE(sim::WindowTitle(), " Karvento solver");
+}
+
+TEST_F(SolveRunTest, ShowsEachPhaseAndEachPieceInTheTitle) {
+  const Puzzle puzzle =
+      GeneratePuzzle(GeneratorSettings{.width = 5, .height = 3, .seed = 9});
+  const std::string title = SolveOnScreen(puzzle);
+  ASSERT_TRUE(IsSolved(*model_));
+
+  std::vector<std::string> expected = {"solver: reading the board",
+                                       "solver: scanning the tray",
+                                       "solver: searching"};
+  const size_t count = puzzle.pieces.size();
+  for (size_t k = 1; k <= count; ++k)
+    expected.push_back("solver: placing piece " + std::to_string(k) + " of " +
+                       std::to_string(count));
+  expected.push_back(title);
+  EXPECT_EQ(sim::TitleHistory(), expected);
+}
+
+TEST_F(SolveRunTest, AFailedReadingEndsItsProgressWithItsOwnTitle) {
+  // A blank screen: the board is looked for and not found.
+  Puzzle blank;
+  blank.board = {"#"};
+  SolveOnScreen(blank);
+  EXPECT_EQ(sim::TitleHistory(),
+            (std::vector<std::string>{"solver: reading the board",
+                                      "solver: no board found"}));
 }
 
 TEST_F(SolveRunTest, WaitsForTheUserToLetGoOfCtrlAndAltBeforeAnyPress) {

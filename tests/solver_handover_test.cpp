@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/complete_search.h"
 #include "solver/search.h"
 #include "solver/shapes.h"
 #include "tests/solver_test_support.h"
@@ -45,6 +46,30 @@ TEST_P(HandoverTest, FindsAValidPackingPastTheBudget) {
   EXPECT_GT(stepCount, c.budget);
 }
 
+std::vector<uint16_t> Currents() {
+  std::vector<uint16_t> currents;
+  for (const Tcomb& level : searchStack) currents.push_back(level.current);
+  return currents;
+}
+
+// The complete search runs beside the prescribed one, yet the packing and
+// the step count are those of the two one after the other, every time.
+TEST_P(HandoverTest, SameOutcomeAsOneSearchAfterTheOther) {
+  const HandoverCase& c = GetParam();
+  const Puzzle puzzle = ShapePuzzleFromLayout(c.layout, c.order);
+  ASSERT_EQ(RunPrescribedSearch(puzzle.board, puzzle.pieces, c.budget),
+            PrescribedStop::BudgetSpent);
+  ASSERT_EQ(CompleteSearch(puzzle.board, puzzle.pieces), PackingOutcome::Found);
+  const int64_t steps = stepCount;
+  const std::vector<uint16_t> currents = Currents();
+  for (int run = 0; run < 3; ++run) {
+    ASSERT_EQ(SolvePackingWithBudget(puzzle.board, puzzle.pieces, c.budget),
+              PackingOutcome::Found);
+    EXPECT_EQ(stepCount, steps) << "run " << run;
+    EXPECT_EQ(Currents(), currents) << "run " << run;
+  }
+}
+
 const std::vector<std::string> kWorkedExample = {"#AB", "AAB"};
 const std::vector<std::string> kThreeLevels = {"HHL", "SLL"};
 // Eight pieces on 5 x 6: the prescribed search needs 97276 passes in this
@@ -79,6 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<HandoverCase>& info) {
       return std::string(info.param.name);
     });
+
+// Within its budget the prescribed search decides alone: the complete
+// search beside it is stopped and leaves no trace.
+TEST(HandoverWithinBudgetTest, PrescribedSearchAloneDecides) {
+  const Puzzle puzzle = ShapePuzzleFromLayout(kEightPieces, "ABCDEFGH");
+  ASSERT_EQ(RunPrescribedSearch(puzzle.board, puzzle.pieces, kUnlimitedPasses),
+            PrescribedStop::Found);
+  const int64_t steps = stepCount;
+  const std::vector<uint16_t> currents = Currents();
+  ASSERT_EQ(SolvePackingWithBudget(puzzle.board, puzzle.pieces, steps),
+            PackingOutcome::Found);
+  EXPECT_EQ(stepCount, steps);
+  EXPECT_EQ(Currents(), currents);
+  searchStack.clear();
+  stepCount = 1;
+}
 
 // Boards as rows of '.' and '#', pieces as rows of 'X' and '.'.
 struct UnsolvableCase {

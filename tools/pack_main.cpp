@@ -3,12 +3,15 @@
 //
 //   karvento-pack [--prescribed-only | --budget N] PUZZLEFILE
 //
+// PUZZLEFILE "-" reads the puzzle from standard input.
 // Exit 0 with a packing, 1 when there is none, 2 on bad input.
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "puzzles/puzzle_file.h"
@@ -34,7 +37,8 @@ int Usage(const std::string& complaint) {
   std::fprintf(stderr,
                "karvento-pack: %s\n"
                "usage: karvento-pack [--prescribed-only | --budget N] "
-               "PUZZLEFILE\n",
+               "PUZZLEFILE\n"
+               "(PUZZLEFILE - reads standard input)\n",
                complaint.c_str());
   return kExitBadInput;
 }
@@ -77,6 +81,15 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
   return "";
 }
 
+// The puzzle file, or standard input for "-".
+bool ReadPuzzleInput(const std::string& path, Puzzle& puzzle,
+                     PuzzleError& error) {
+  if (path != "-") return ReadPuzzleFile(path, puzzle, error);
+  std::ostringstream text;
+  text << std::cin.rdbuf();
+  return ParsePuzzle(text.str(), puzzle, error);
+}
+
 void PrintPacking(const Tfishki& shapes) {
   for (size_t i = 0; i < shapes.size(); ++i) {
     const Tplace place = shapes[i].placements[searchStack[i].current];
@@ -93,8 +106,10 @@ int main(int argc, char** argv) {
 
   Puzzle puzzle;
   PuzzleError error;
-  if (!ReadPuzzleFile(options.path, puzzle, error)) {
-    std::fprintf(stderr, "%s\n", DescribeError(options.path, error).c_str());
+  const std::string shownName =
+      options.path == "-" ? "standard input" : options.path;
+  if (!ReadPuzzleInput(options.path, puzzle, error)) {
+    std::fprintf(stderr, "%s\n", DescribeError(shownName, error).c_str());
     return kExitBadInput;
   }
   const Tpole shapeBoard = BoardOf(puzzle);
@@ -109,7 +124,7 @@ int main(int argc, char** argv) {
       std::chrono::steady_clock::now() - start;
 
   if (outcome == PackingOutcome::OutOfLimits) {
-    std::fprintf(stderr, "%s: more than 65535 pieces\n", options.path.c_str());
+    std::fprintf(stderr, "%s: more than 65535 pieces\n", shownName.c_str());
     return kExitBadInput;
   }
   if (outcome == PackingOutcome::Found) {

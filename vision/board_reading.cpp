@@ -2,17 +2,13 @@
 
 #include <cstring>
 
+#include "solver/bits.h"
 #include "solver/shapes.h"
 #include "vision/lattice.h"
 
 namespace {
 
 constexpr uint8_t kWhite = 255;
-
-void CaptureScreen() {
-  CopyFromScreen(screenFrame, 0, 0, screenFrame.width, screenFrame.height, 0,
-                 0);
-}
 
 void SetBoardFromLattice() {
   board.rows = static_cast<uint8_t>(latticeGrid.size());
@@ -45,15 +41,20 @@ void BlackenOuterRing(ScreenFrame& frame) {
 }
 
 int32_t LatticeRowMask(const std::vector<uint8_t>& row, uint8_t marked) {
-  uint32_t mask = 0;
-  const size_t cols = row.size();
-  for (size_t k = 0; k < cols; ++k)
-    if (row[k] == marked) mask |= uint32_t{1} << (cols - 1 - k);
-  return static_cast<int32_t>(mask);
+  return static_cast<int32_t>(RowMask(row, marked));
+}
+
+void CaptureScreen() {
+  CopyFromScreen(screenFrame, 0, 0, screenFrame.width, screenFrame.height, 0,
+                 0);
 }
 
 long double ReadBoard() {
   CaptureScreen();
+  return ReadCapturedBoard();
+}
+
+long double ReadCapturedBoard() {
   BlackenOuterRing(screenFrame);
   const long double meanArea = ScanLattice(kWhite, kWhite, kWhite, screenFrame);
   if (!(meanArea > 0)) return meanArea;
@@ -61,4 +62,10 @@ long double ReadBoard() {
   if (latticeGrid.empty()) return 0;
   if (!LatticeTooLarge()) SetBoardFromLattice();
   return meanArea;
+}
+
+ReadOutcome BoardOutcome(long double meanArea) {
+  if (!(meanArea > 0)) return ReadOutcome::NoBoard;
+  if (LatticeTooLarge()) return ReadOutcome::BoardTooLarge;
+  return ReadOutcome::Read;
 }

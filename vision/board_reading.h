@@ -7,6 +7,7 @@
 
 #include "pacing/screen_anchors.h"  // boardRightX, boardTopY: set here
 #include "vision/frame.h"
+#include "vision/reading_outcome.h"
 
 // Captures the whole screen into screenFrame, blackens its outer ring and
 // scans it for white cells. Above 0 (the mean cell area): `board` and the
@@ -16,6 +17,13 @@
 // board too large for row masks (see LatticeTooLarge) also leaves `board` and
 // the anchors as they were, though the result is above 0.
 long double ReadBoard();
+// The two halves of ReadBoard: the capture, and the reading of screenFrame as
+// it is, which also serves a saved screenshot loaded into it.
+void CaptureScreen();
+long double ReadCapturedBoard();
+// ReadBoard's result for the run: NoBoard, BoardTooLarge, or Read when the
+// board was set.
+ReadOutcome BoardOutcome(long double meanArea);
 
 // The last lattice scan found more columns or rows than a shape can hold.
 bool LatticeTooLarge();

@@ -102,6 +102,11 @@ void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,
   }
 }
 
+void AssignFrame(ScreenFrame& dst, const ScreenFrame& src) {
+  SetFrameSize(dst, src.width, src.height);
+  CopyFrame(dst, 0, 0, src.width, src.height, src, 0, 0);
+}
+
 void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y) {
   CopyFromScreen(target, 0, 0, probeFrameA.width, probeFrameA.height, x, y);
 }

@@ -40,6 +40,9 @@ void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
 void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height, const ScreenFrame& src, int32_t srcX,
                int32_t srcY);
+// dst becomes a picture of its own with src's size and pixels (a plain copy
+// of a ScreenFrame would share src's row addresses).
+void AssignFrame(ScreenFrame& dst, const ScreenFrame& src);
 // Fills target whole (the probe size) from the screen at (x, y).
 void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y);
 // probeFrameA and probeFrameB show the same picture within 10 per channel;

@@ -9,6 +9,8 @@
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
 
+std::vector<PieceSighting> pieceSightings;
+
 namespace {
 
 uint32_t PackedColour(const uint8_t* pixel) {
@@ -116,6 +118,7 @@ PieceRead ReadPiece(const ColourEntry& entry, long double meanArea,
     return PieceRead::Skipped;
   if (LatticeTooLarge()) return PieceRead::TooLarge;
   pieces.push_back(PieceFromLattice());
+  pieceSightings.push_back({entry, centreMinX, centreMinY});
   if (pieces.size() == 1) {
     trayLeftX = centreMinX;
     trayTopY = centreMinY + stripTopRow;
@@ -210,6 +213,7 @@ ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow) {
   const std::vector<ColourEntry> inventory = TakeColourInventory(trayFrame);
   boardPitch = cellPitch;
   pieces.clear();
+  pieceSightings.clear();
   for (const ColourEntry& entry : inventory)
     if (ReadPiece(entry, meanArea, stripTopRow) == PieceRead::TooLarge)
       return ReadOutcome::PieceTooLarge;

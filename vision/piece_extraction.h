@@ -27,6 +27,14 @@ struct ColourEntry {
   int32_t maxY;
 };
 
+// Where each piece of `pieces` was seen in trayFrame, in the same order.
+struct PieceSighting {
+  ColourEntry colour;    // its colour, and its box in trayFrame
+  int32_t firstCentreX;  // centre of its left-most column of cells
+  int32_t firstCentreY;  // centre of its top row of cells
+};
+extern std::vector<PieceSighting> pieceSightings;
+
 // Column 0 takes the pixels of column 1 (it came black from the capture).
 void CopyLeftEdge(ScreenFrame& frame);
 // Every pixel whose three channels are above lightLevel becomes black.

@@ -11,3 +11,11 @@ enum class ReadOutcome {
   TrayDoesNotSettle,  // the tray kept moving; it was scrolled back
   NoPieces,           // no colour in the tray read as a piece
 };
+
+// The words that report an outcome, as the window title shows them after
+// "solver: "; empty for Read.
+const char* ReadingWords(ReadOutcome outcome);
+
+// The board was set before the reading ended with this outcome (a reading
+// that fails later keeps it).
+bool BoardWasRead(ReadOutcome outcome);

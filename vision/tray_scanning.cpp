@@ -172,6 +172,8 @@ void ScrollTrayBack(int64_t draggedDistance) {
   }
 }
 
+}  // namespace
+
 // Sets the strip's rows and the scanning sizes from the board just read;
 // false when there is no strip ending in white on this screen.
 bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
@@ -186,6 +188,8 @@ bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
   sliceX = geometry.sliceX;
   return true;
 }
+
+namespace {
 
 bool IsTrayBackground(const ScreenFrame& frame, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return false;

@@ -42,6 +42,10 @@ TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
 bool TrayGeometryFits(long double pitch, int32_t lowestCentreY,
                       int32_t screenWidth, int32_t screenHeight);
 
+// Sets the strip's rows and the scanning sizes from the board just read in
+// screenFrame; false when there is no strip ending in white on this screen.
+bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry);
+
 // First row below topRow whose pixel in column trayProbeX is pure white,
 // searched no further than the row above the frame's last; -1 when none.
 int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow);

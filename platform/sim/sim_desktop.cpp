@@ -73,6 +73,10 @@ void HoldModifiersUntil(int64_t timeUs) {
   Current().modifiersHeldUntilUs = timeUs;
 }
 
+void SetUserStateFolder(const std::filesystem::path& folder) {
+  Current().userStateFolder = folder;
+}
+
 void SetDecimalSeparator(char separator) {
   Current().decimalSeparator = separator;
 }
@@ -96,6 +100,10 @@ ScreenSize GetScreenSize() {
 bool IsCtrlOrAltHeld() {
   const sim::detail::State& state = sim::detail::Current();
   return state.nowUs < state.modifiersHeldUntilUs;
+}
+
+std::filesystem::path UserStateFolder() {
+  return sim::detail::Current().userStateFolder;
 }
 
 char LocaleDecimalSeparator() {

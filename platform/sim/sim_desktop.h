@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ size_t PendingTimerCount();     // started, neither fired nor stopped
 // The window the shell created, as the desktop shows it.
 bool WindowExists();
 std::string WindowTitle();
+// Every title set with SetWindowTitle since Reset, in order.
+const std::vector<std::string>& TitleHistory();
 std::string WindowReport();  // as last set by SetWindowReport
 desktop::Point WindowPosition();
 desktop::ScreenSize WindowSize();
@@ -79,6 +82,8 @@ void SetHotKeyTaken(bool taken);      // RegisterNumpad0HotKey returns false
 // Ctrl/Alt read as held until the virtual clock reaches this time.
 void HoldModifiersUntil(int64_t timeUs);
 void SetDecimalSeparator(char separator);
+// What UserStateFolder returns; empty (no folder) after Reset.
+void SetUserStateFolder(const std::filesystem::path& folder);
 void SetPerformanceFrequency(int64_t ticksPerSecond);
 // Each ReadPerformanceCounter advances the counter by this many ticks, so
 // a test can fix the seconds a search appears to take.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct WindowRecord {
   desktop::Handle handle = 0;  // 0 while no window exists
   desktop::WindowProcedure procedure = nullptr;
   std::string title;
+  std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
   std::string report;  // the text inside the window
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
@@ -65,6 +67,7 @@ struct State {
   int32_t quitExitCode = 0;
 
   char decimalSeparator = '.';
+  std::filesystem::path userStateFolder;
 };
 
 State& Current();

@@ -40,6 +40,11 @@ namespace sim {
 bool WindowExists() { return Current().window.handle != 0; }
 std::string WindowTitle() { return Current().window.title; }
 std::string WindowReport() { return Current().window.report; }
+
+const std::vector<std::string>& TitleHistory() {
+  return Current().window.titleHistory;
+}
+
 desktop::Point WindowPosition() { return Current().window.position; }
 desktop::ScreenSize WindowSize() { return Current().window.size; }
 bool WindowOnTop() { return Current().window.onTop; }
@@ -101,7 +106,9 @@ void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
 }
 
 void SetWindowTitle(Handle window, const std::string& title) {
-  if (IsTheWindow(window)) Current().window.title = title;
+  if (!IsTheWindow(window)) return;
+  Current().window.title = title;
+  Current().window.titleHistory.push_back(title);
 }
 
 void SetWindowReport(Handle window, const std::string& text) {

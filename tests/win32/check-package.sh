@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the Windows zip: the three programs, the readme and the puzzles are
+# Checks the Windows zip: the four programs, the readme and the puzzles are
 # in it, and each program imports only DLLs that every Windows has (the C++
 # runtime and the thread library are linked in statically).
 #
@@ -14,10 +14,11 @@ trap 'rm -rf "$work"' EXIT
 
 status=0
 for file in karvento-solver.exe karvento-practice.exe karvento-pack.exe \
+            karvento-read.exe \
             README.txt puzzles/small.txt puzzles/wide-tray.txt; do
   [[ -f $work/$file ]] || { echo "missing from the package: $file" >&2; status=1; }
 done
-system_dlls='^(kernel32|user32|gdi32|winmm|msvcrt|advapi32|shell32|ws2_32)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|winmm|msvcrt|advapi32|shell32|ole32|ws2_32)\.dll$'
 for program in "$work"/*.exe; do
   while read -r dll; do
     if ! grep -qiE "$system_dlls" <<<"$dll"; then

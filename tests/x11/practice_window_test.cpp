@@ -154,6 +154,25 @@ TEST(PracticeCommandTest, GenerateWritesTheGeneratorsPuzzle) {
   EXPECT_EQ(outcome.err, "");
 }
 
+TEST(PracticeCommandTest, GenerateOptionsReachTheGenerator) {
+  // Options and style words mixed, in any order.
+  const Outcome outcome =
+      RunPractice({"--generate", "12", "9", "5", "--pieces", "5-8", "pitch",
+                   "24", "--holes", "7.5", "--spare", "4"},
+                  nullptr);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  GeneratorSettings settings;
+  settings.width = 12;
+  settings.height = 9;
+  settings.seed = 5;
+  settings.smallestPiece = 5;
+  settings.largestPiece = 8;
+  settings.blockedFraction = 0.075;
+  settings.spareCells = 4;
+  settings.style.pitch = 24;
+  EXPECT_EQ(outcome.out, FormatPuzzle(GeneratePuzzle(settings)));
+}
+
 TEST(PracticeCommandTest, GenerateWritesTheStyleGiven) {
   const Outcome outcome = RunPractice(
       {"--generate", "6", "4", "3", "pitch", "24", "pieces", "cells"}, nullptr);
@@ -176,6 +195,14 @@ TEST(PracticeCommandTest, BadArgumentsAreRefused) {
       {"--generate", "ten", "6", "1"},
       {"--generate", "10", "6", "-1"},
       {"--generate", "10", "6", "1x"},
+      {"--generate", "10", "6", "1", "--pieces"},
+      {"--generate", "10", "6", "1", "--pieces", "0-4"},
+      {"--generate", "10", "6", "1", "--pieces", "5-4"},
+      {"--generate", "10", "6", "1", "--pieces", "3-11"},
+      {"--generate", "10", "6", "1", "--holes", "101"},
+      {"--generate", "10", "6", "1", "--holes", "-1"},
+      {"--generate", "10", "6", "1", "--spare", "-2"},
+      {"--generate", "10", "6", "1", "--colourful", "1"},
       {"--generate", "10", "6", "1", "pitch"},
       {"--generate", "10", "6", "1", "pitch", "200"},
       {"--generate", "10", "6", "1", "tray", "wavy"},

@@ -1,0 +1,49 @@
+// The record of a run: what the solver saw, kept in a per-user folder so a
+// failed run can be looked at (and read again with karvento-read) later.
+//
+//   screen.png   the capture
+//   tray.png     the stitched tray, when the scan got that far
+//   puzzle.txt   the board and pieces as read, when the board was read
+//   run.txt      the final title, the seconds of each phase, the tray's
+//                scroll steps
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "puzzles/puzzle.h"
+#include "vision/frame.h"
+
+struct PhaseTime {
+  std::string phase;  // "reading the board", "searching", ...
+  long double seconds;
+};
+
+struct RunRecord {
+  ScreenFrame screen;  // empty until captured
+  ScreenFrame tray;    // empty unless the tray was scanned
+  bool boardRead = false;
+  Puzzle puzzle;  // as read; pieces only once they were read
+  std::string title;
+  std::vector<PhaseTime> phases;
+  std::vector<int32_t> scrollSteps;
+};
+
+// The puzzle the last reading left: its board, and with `withPieces` the
+// pieces read, in the colours they were seen in.
+Puzzle PuzzleAsRead(bool withPieces);
+
+// The text of run.txt.
+std::string RunText(const RunRecord& record);
+
+// Replaces the folder's record with this one, so it holds the last record
+// only; a record that cannot be written whole leaves the previous one. False
+// when nothing was written.
+bool WriteRunRecord(const std::filesystem::path& folder,
+                    const RunRecord& record);
+
+// Where the solver keeps the record of its last run; empty when the desktop
+// has no per-user folder.
+std::filesystem::path LastRunFolder();

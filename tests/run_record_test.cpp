@@ -1,0 +1,254 @@
+// The record of a run on the simulated desktop: a run that does not end
+// solved leaves what it saw (screen, stitched tray, the puzzle as read, its
+// figures) in the per-user folder, after its last mouse action; a solved one
+// only when asked; the folder holds the last run only, and a folder that
+// cannot be written changes nothing the user sees.
+#include "shell/run_record.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_desktop.h"
+#include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
+#include "practice/sim_app.h"
+#include "shell/program_shell.h"
+#include "shell/solve_run.h"
+#include "tests/practice_test_support.h"
+#include "tests/scratch_folder.h"
+#include "vision/png_file.h"
+#include "vision/still_reading.h"
+#include "vision/tray_scanning.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::set<std::string>;
+
+const Files kFourFiles = {"puzzle.txt", "run.txt", "screen.png", "tray.png"};
+
+Puzzle NoPackingPuzzle() {
+  Puzzle puzzle;
+  PuzzleError error;
+  EXPECT_TRUE(ReadPuzzleFile(
+      KARVENTO_SOURCE_DIR "/practice/puzzles/no-packing.txt", puzzle, error))
+      << error.message;
+  return puzzle;
+}
+
+Puzzle SmallPuzzle() {
+  return GeneratePuzzle(GeneratorSettings{.width = 5, .height = 3, .seed = 9});
+}
+
+// No board cell: nothing on the screen to read.
+Puzzle BlankScreen() {
+  Puzzle blank;
+  blank.board = {"#"};
+  return blank;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class RunRecordTest : public ScratchFolder {
+ protected:
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    NewDesktop();
+  }
+  // A fresh desktop for each run of the program, with the same user folder.
+  void NewDesktop() {
+    sim::Reset(1920, 1080);
+    sim::SetPerformanceFrequency(1000000);
+    sim::SetCounterStep(123);
+    sim::SetUserStateFolder(folder_ / "state");
+  }
+  void TearDown() override {
+    keepEveryRun = false;
+    ScratchFolder::TearDown();
+  }
+
+  fs::path Record() const { return folder_ / "state" / "last-run"; }
+
+  Files RecordFiles() const {
+    Files files;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(Record(), error))
+      files.insert(entry.path().filename().string());
+    return files;
+  }
+
+  std::string Solve(const Puzzle& puzzle) {
+    model_ = AttachPracticeToSim(puzzle);
+    sim::PostHotKey(1);
+    RunProgram();
+    return sim::WindowTitle();
+  }
+
+  std::shared_ptr<PracticeModel> model_;
+};
+
+struct RecordCase {
+  const char* name;
+  Puzzle (*puzzle)();
+  bool keepRuns;
+  Files files;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordFilesTest : public RunRecordTest,
+                        public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordFilesTest, HoldsWhatTheRunGotTo) {
+  keepEveryRun = GetParam().keepRuns;
+  Solve(GetParam().puzzle());
+  EXPECT_EQ(RecordFiles(), GetParam().files);
+  EXPECT_FALSE(fs::exists(folder_ / "state" / "last-run.partial"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RecordFilesTest,
+    testing::Values(
+        RecordCase{"NoPacking", NoPackingPuzzle, false, kFourFiles},
+        RecordCase{"NoBoard", BlankScreen, false, {"run.txt", "screen.png"}},
+        RecordCase{"Solved", SmallPuzzle, false, {}},
+        RecordCase{"SolvedWithKeepRuns", SmallPuzzle, true, kFourFiles}),
+    [](const testing::TestParamInfo<RecordCase>& info) {
+      return info.param.name;
+    });
+
+TEST_F(RunRecordTest, AFailedRunRecordsThePuzzleAsReadAndItsFigures) {
+  const Puzzle puzzle = NoPackingPuzzle();
+  const std::string title = Solve(puzzle);
+
+  Puzzle read;
+  PuzzleError error;
+  ASSERT_TRUE(ReadPuzzleFile((Record() / "puzzle.txt").string(), read, error))
+      << error.message;
+  EXPECT_EQ(read, puzzle);  // the file's own colours, as drawn
+
+  // The scan's seconds hold its paced waits; every other phase is one
+  // step of the counter.
+  std::vector<std::string> lines;
+  std::istringstream text(ReadText(Record() / "run.txt"));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], std::string("title ").append(title));
+  EXPECT_EQ(lines[1], "seconds reading the board 0.000123");
+  EXPECT_EQ(lines[2].rfind("seconds scanning the tray 0.", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "seconds reading the pieces 0.000123");
+  EXPECT_EQ(lines[4], "seconds searching 0.000123");
+  std::string steps = "tray scroll steps";
+  for (int32_t step : trayScrollSteps)
+    steps.append(" ").append(std::to_string(step));
+  EXPECT_EQ(lines[5], steps);
+
+  ScreenFrame screen;
+  std::string pngError;
+  ASSERT_TRUE(ReadPngFile(Record() / "screen.png", screen, pngError));
+  EXPECT_EQ(screen.width, 1920);
+  EXPECT_EQ(screen.height, 1080);
+}
+
+TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
+  // More piece cells than board cells: no packing, after a long scan.
+  const Puzzle puzzle = WidePuzzle();
+  Solve(puzzle);
+  ASSERT_EQ(RecordFiles(), kFourFiles);
+  ASSERT_FALSE(trayScrollSteps.empty());
+
+  std::string error;
+  ScreenFrame screen;
+  ScreenFrame tray;
+  ASSERT_TRUE(ReadPngFile(Record() / "screen.png", screen, error));
+  ASSERT_TRUE(ReadPngFile(Record() / "tray.png", tray, error));
+  const ReadOutcome outcome = ReadStillPicture(screen, &tray);
+  ASSERT_EQ(outcome, ReadOutcome::Read);
+  const Puzzle read = PuzzleAsRead(true);
+  ASSERT_EQ(read.pieces.size(), puzzle.pieces.size());
+  for (size_t i = 0; i < read.pieces.size(); ++i)
+    EXPECT_EQ(read.pieces[i].rows, puzzle.pieces[i].rows) << "piece " << i;
+}
+
+TEST_F(RunRecordTest, IsWrittenAfterTheLastMouseAction) {
+  const fs::path record = Record();
+  model_ = AttachPracticeToSim(
+      NoPackingPuzzle(), {}, [record](const sim::InputRecord& input) {
+        EXPECT_FALSE(fs::exists(record)) << "input at " << input.timeUs;
+      });
+  sim::PostHotKey(1);
+  RunProgram();
+  ASSERT_FALSE(sim::InputLog().empty());
+  EXPECT_EQ(RecordFiles(), kFourFiles);
+}
+
+TEST_F(RunRecordTest, KeepsTheLastRunOnly) {
+  Solve(NoPackingPuzzle());
+  std::ofstream(Record() / "notes.txt") << "left from before";
+  NewDesktop();
+  Solve(BlankScreen());
+  EXPECT_EQ(RecordFiles(), (Files{"run.txt", "screen.png"}));
+}
+
+// A board over a tray that shows no piece ends the run before its first
+// drag: what an earlier run stitched and read is not this run's.
+TEST_F(RunRecordTest, ARunEndedBeforeItsFirstDragRecordsNeitherTrayNorPieces) {
+  Solve(NoPackingPuzzle());
+  NewDesktop();
+  Puzzle emptyTray = NoPackingPuzzle();
+  emptyTray.pieces.clear();
+  EXPECT_EQ(Solve(emptyTray), "solver: no pieces found");
+  EXPECT_EQ(RecordFiles(), (Files{"puzzle.txt", "run.txt", "screen.png"}));
+  Puzzle read;
+  PuzzleError error;
+  ASSERT_TRUE(ReadPuzzleFile((Record() / "puzzle.txt").string(), read, error))
+      << error.message;
+  EXPECT_EQ(read.board, emptyTray.board);
+  EXPECT_TRUE(read.pieces.empty());
+}
+
+TEST_F(RunRecordTest, AFolderThatCannotBeWrittenLeavesTheRunsOwnTitle) {
+  // The state folder would lie inside a plain file.
+  std::ofstream(folder_ / "plain") << "not a folder";
+  sim::SetUserStateFolder(folder_ / "plain" / "state");
+  const std::string title = Solve(NoPackingPuzzle());
+  EXPECT_NE(title.find(" no packing"), std::string::npos) << title;
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+TEST_F(RunRecordTest, ADesktopWithoutAUserFolderRunsWithoutARecord) {
+  sim::SetUserStateFolder({});
+  const std::string title = Solve(BlankScreen());
+  EXPECT_EQ(title, "solver: no board found");
+}
+
+TEST(CommandLineTest, TakesKeepRunsAndNothingElse) {
+  const char* none[] = {"karvento-solver"};
+  const char* keep[] = {"karvento-solver", "--keep-runs"};
+  const char* other[] = {"karvento-solver", "--keep"};
+  const char* extra[] = {"karvento-solver", "--keep-runs", "shot.png"};
+  keepEveryRun = false;
+  EXPECT_TRUE(ApplyCommandLine(1, none));
+  EXPECT_FALSE(keepEveryRun);
+  EXPECT_TRUE(ApplyCommandLine(2, keep));
+  EXPECT_TRUE(keepEveryRun);
+  keepEveryRun = false;
+  EXPECT_FALSE(ApplyCommandLine(2, other));
+  EXPECT_FALSE(ApplyCommandLine(3, extra));
+  keepEveryRun = false;
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// karvento-read: reads a saved screenshot with the solver's own reading code
+// and prints the puzzle file it read.
+//
+//   karvento-read [--annotate OUT.png] [--tray TRAY.png] SCREENSHOT.png
+//
+// Exit 0 when board and pieces were read; 1 when the reading failed (the
+// words of the solver's title on standard error); 2 on bad arguments or a
+// file that cannot be read or written.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "puzzles/puzzle_file.h"
+#include "shell/run_record.h"
+#include "solver/shapes.h"
+#include "vision/annotation.h"
+#include "vision/png_file.h"
+#include "vision/still_reading.h"
+#include "vision/tray_scanning.h"
+
+namespace {
+
+constexpr int kExitRead = 0;
+constexpr int kExitNotRead = 1;
+constexpr int kExitBadInput = 2;
+
+struct Options {
+  std::string screenshot;
+  std::string annotated;
+  std::string tray;
+};
+
+int Complain(const std::string& complaint) {
+  std::fprintf(stderr, "karvento-read: %s\n", complaint.c_str());
+  return kExitBadInput;
+}
+
+int Usage(const std::string& complaint) {
+  Complain(complaint);
+  std::fprintf(stderr,
+               "usage: karvento-read [--annotate OUT.png] [--tray TRAY.png] "
+               "SCREENSHOT.png\n");
+  return kExitBadInput;
+}
+
+// An empty complaint when the arguments make sense.
+std::string ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--annotate" || argument == "--tray") {
+      if (i + 1 >= argc) return argument + " needs a file name";
+      (argument == "--tray" ? options.tray : options.annotated) = argv[++i];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return "unknown option " + argument;
+    } else if (options.screenshot.empty()) {
+      options.screenshot = argument;
+    } else {
+      return "one screenshot only";
+    }
+  }
+  return options.screenshot.empty() ? "no screenshot" : "";
+}
+
+bool LoadPicture(const std::string& path, ScreenFrame& frame) {
+  std::string error;
+  if (ReadPngFile(path, frame, error)) return true;
+  Complain(path + ": " + error);
+  return false;
+}
+
+// The screenshot, with the stitched tray in place of its strip (wider than
+// the screen when the tray is), and the reading drawn over it.
+bool WriteAnnotated(const std::string& path, const ScreenFrame& shot,
+                    const ScreenFrame* tray, ReadOutcome outcome) {
+  ScreenFrame canvas;
+  AssignFrame(canvas, shot);
+  if (tray != nullptr && BoardWasRead(outcome) &&
+      outcome != ReadOutcome::NoTray) {
+    SetFrameWidth(canvas, std::max(canvas.width, tray->width));
+    CopyFrame(canvas, 0, trayTopRow, tray->width, tray->height, *tray, 0, 0);
+  }
+  DrawReading(canvas, outcome);
+  if (WritePngFile(path, canvas)) return true;
+  Complain(path + ": cannot be written");
+  return false;
+}
+
+void PrintPuzzle() {
+  std::string text = "; read by karvento-read\n";
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (PieceReachesTrayEnd(i))
+      text += "; piece " + std::to_string(i + 1) +
+              " reaches the end of the picture and may be cut off\n";
+  std::fputs((text + FormatPuzzle(PuzzleAsRead(true))).c_str(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const std::string complaint = ParseOptions(argc, argv, options);
+  if (!complaint.empty()) return Usage(complaint);
+
+  ScreenFrame shot;
+  ScreenFrame tray;
+  if (!LoadPicture(options.screenshot, shot)) return kExitBadInput;
+  if (!options.tray.empty() && !LoadPicture(options.tray, tray))
+    return kExitBadInput;
+
+  const ScreenFrame* stitched = options.tray.empty() ? nullptr : &tray;
+  const ReadOutcome outcome = ReadStillPicture(shot, stitched);
+  if (!options.annotated.empty() &&
+      !WriteAnnotated(options.annotated, shot, stitched, outcome))
+    return kExitBadInput;
+  if (outcome != ReadOutcome::Read) {
+    std::fprintf(stderr, "karvento-read: %s\n", ReadingWords(outcome));
+    return kExitNotRead;
+  }
+  PrintPuzzle();
+  return kExitRead;
+}

@@ -1,0 +1,26 @@
+#include "vision/reading_outcome.h"
+
+const char* ReadingWords(ReadOutcome outcome) {
+  switch (outcome) {
+    case ReadOutcome::Read:
+      return "";
+    case ReadOutcome::NoBoard:
+      return "no board found";
+    case ReadOutcome::BoardTooLarge:
+      return "board too large";
+    case ReadOutcome::PieceTooLarge:
+      return "piece too large";
+    case ReadOutcome::NoTray:
+      return "no tray found";
+    case ReadOutcome::TrayDoesNotSettle:
+      return "tray does not settle";
+    case ReadOutcome::NoPieces:
+      return "no pieces found";
+  }
+  return "";
+}
+
+bool BoardWasRead(ReadOutcome outcome) {
+  return outcome != ReadOutcome::NoBoard &&
+         outcome != ReadOutcome::BoardTooLarge;
+}
