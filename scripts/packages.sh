@@ -10,3 +10,5 @@ DISPLAY_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils xauth imagemagick
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 # Running the Windows build's tests: 64-bit wine is enough for our .exe files.
 WINE_PACKAGES=(wine wine64)
+# The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -3,7 +3,13 @@
 #include <bit>
 #include <cstdint>
 
-#if defined(__SANITIZE_ADDRESS__)
+// g++ says it builds with the address sanitizer one way, clang another.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KARVENTO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KARVENTO_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define KARVENTO_POISON(address, bytes) \
   ASAN_POISON_MEMORY_REGION(address, bytes)
