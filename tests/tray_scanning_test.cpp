@@ -470,9 +470,10 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
   }
 }
 
-TEST_F(TrayScanningTest, ATrayThatNeverEndsStopsAtTheBoundAndScrollsBack) {
+// A short screen with a small pitch over a tray of a hundred screens.
+ScrollingTray EndlessTray(int32_t screenWidth) {
   ScrollingTray tray;
-  tray.width = 300;  // 64 screens within the 60 s bound
+  tray.width = screenWidth;
   tray.height = 240;
   tray.cell = 16;
   tray.pitch = 20;
@@ -481,6 +482,11 @@ TEST_F(TrayScanningTest, ATrayThatNeverEndsStopsAtTheBoundAndScrollsBack) {
   tray.stripTop = 60;
   tray.stripBottom = 160;
   tray.contentWidth = 100 * tray.width;
+  return tray;
+}
+
+TEST_F(TrayScanningTest, ATrayThatNeverEndsStopsAtTheBoundAndScrollsBack) {
+  ScrollingTray tray = EndlessTray(300);  // 64 screens within the 60 s bound
   Attach(tray);
   ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
@@ -498,16 +504,7 @@ TEST_F(TrayScanningTest, ATrayThatNeverEndsStopsAtTheBoundAndScrollsBack) {
 
 TEST_F(TrayScanningTest, ATrayThatNeverEndsIsScannedForSixtySecondsAtMost) {
   // A wide screen and a small pitch: the width bound would take minutes.
-  ScrollingTray tray;
-  tray.width = 3840;
-  tray.height = 240;
-  tray.cell = 16;
-  tray.pitch = 20;
-  tray.boardLeft = 200;
-  tray.boardTop = 20;
-  tray.stripTop = 60;
-  tray.stripBottom = 160;
-  tray.contentWidth = 100 * tray.width;
+  ScrollingTray tray = EndlessTray(3840);
   Attach(tray);
   ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
