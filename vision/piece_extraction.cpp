@@ -138,7 +138,7 @@ void BlackenLightPixels(ScreenFrame& frame) {
   for (int32_t y = 0; y < frame.height; ++y) {
     uint8_t* p = PixelAt(frame, 0, y);
     for (int32_t x = 0; x < frame.width; ++x, p += 3)
-      if (p[0] > lightLevel && p[1] > lightLevel && p[2] > lightLevel)
+      if (IsLightPixel(p))
         p[0] = p[1] = p[2] = 0;
   }
 }

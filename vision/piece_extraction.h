@@ -12,6 +12,10 @@
 
 // A pixel whose three channels are all above this is tray background.
 constexpr int32_t lightLevel = 210;
+// A pixel (blue, green, red) of tray background: every channel light.
+inline bool IsLightPixel(const uint8_t* p) {
+  return p[0] > lightLevel && p[1] > lightLevel && p[2] > lightLevel;
+}
 // A piece's colour covers more than this many board cells' worth of pixels.
 constexpr long double pieceAreaRatio = 2.0L;
 

@@ -201,8 +201,7 @@ namespace {
 
 bool IsTrayBackground(const ScreenFrame& frame, int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return false;
-  const uint8_t* p = PixelAt(frame, x, y);
-  return p[0] > lightLevel && p[1] > lightLevel && p[2] > lightLevel;
+  return IsLightPixel(PixelAt(frame, x, y));
 }
 
 // Before the first press, from the capture alone: the scrolling drags press
