@@ -102,6 +102,8 @@ void SetUpSweepSearch(SweepSearch& sweep,
   int64_t freeCells = 0;
   for (uint32_t row : taken) freeCells += BitCount(~row);
   sweep.spare = freeCells - sweep.remainingArea;
+  sweep.copies = sweep.remaining;
+  sweep.pieceArea = sweep.remainingArea;
   // Pockets of one or two free cells can only take shapes that small, or
   // shapes in parts, and stay empty only while spare cells remain.
   int smallest = INT_MAX;
@@ -204,16 +206,31 @@ bool LeavesPocket(const SweepSearch& sweep, int top, int height) {
   return false;
 }
 
-// Covers the level's cell with the next shape in class order that fits
-// there, or leaves it empty; false when its options are exhausted. A shape
-// that leaves a pocket is passed over when no shape could fill it.
+// True when the class has fallen behind its share: at least one copy fewer
+// placed than its part of the area placed so far would give it. The level's
+// own state decides it, so it reads the same whenever the search is back at
+// that level.
+bool FallenBehind(const SweepSearch& sweep, int k) {
+  const int64_t placedArea = sweep.pieceArea - sweep.remainingArea;
+  const int64_t placed = sweep.copies[k] - sweep.remaining[k];
+  return placedArea * sweep.copies[k] >= (placed + 1) * sweep.pieceArea;
+}
+
+// Covers the level's cell with the next shape that fits there, or leaves it
+// empty; false when its options are exhausted. The shapes that have fallen
+// behind come first, then the others, each in class order. A shape that
+// leaves a pocket is passed over when no shape could fill it.
 bool TakeSweepOption(SweepSearch& sweep, SweepLevel& level) {
   const int classCount = static_cast<int>(sweep.options.size());
-  while (level.nextClassPos < classCount) {
+  while (level.nextClassPos < 2 * classCount) {
     ++sweep.work;
-    const SweepOption& option = sweep.options[level.nextClassPos++];
+    const bool behindRound = level.nextClassPos < classCount;
+    const SweepOption& option =
+        sweep.options[level.nextClassPos++ % classCount];
     const int k = option.klass;
-    if (sweep.remaining[k] == 0) continue;
+    if (sweep.remaining[k] == 0 || FallenBehind(sweep, k) != behindRound) {
+      continue;
+    }
     const int shift = level.cellBit - option.firstBit;
     if (shift < 0 || ((option.fit[level.cellRow] >> shift) & 1) == 0) {
       continue;

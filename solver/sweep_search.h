@@ -8,6 +8,15 @@
 // boardRows - 1 - r: each column top first). Either way the front is the
 // board's shorter side. A shape that would leave a pocket of one or two free
 // cells that no shape can fill is passed over.
+//
+// The shapes are tried in two rounds: first those that have fallen behind
+// their share of the area placed so far, then the others. A sweep that
+// always takes the first shape that fits, larger ones first, uses some up
+// early and saves others, and on a long board reaches its last rows with
+// dozens of copies of one small shape, which cannot fill them (seen on
+// generated 32x255 boards: twenty copies of one tromino for the last 60
+// cells). Kept in step with the area, what is left at the end is a mix much
+// like the whole, and its last pieces fill the last rows or nearly.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +51,7 @@ struct SweepOption {
 struct SweepLevel {
   int cellRow = 0;  // working space
   int cellBit = 0;
-  int nextClassPos = 0;
+  int nextClassPos = 0;  // past the class count: the second round
   bool emptyTried = false;
   bool placed = false;
   int placedClass = -1;  // -1: the cell was left empty
@@ -58,6 +67,8 @@ struct SweepSearch {
   std::vector<SweepShape> shapes;  // per class
   std::vector<uint32_t> fit;       // class-major anchors, working space
   std::vector<int> remaining;
+  std::vector<int> copies;  // per class, before any is placed
+  int64_t pieceArea = 0;    // of all pieces
   std::vector<SweepLevel> levels;
   std::vector<int> classOrder;       // read when the sweep starts
   std::vector<SweepOption> options;  // in class order
