@@ -323,7 +323,10 @@ CompleteResult FindWithinCap(const Instance& instance) {
       stop = true;
     }
   });
-  CompleteResult result = FindPacking(instance.board, instance.pieces, &stop);
+  // Both cores, as after a spent prescribed budget.
+  const std::atomic<bool> secondCore{true};
+  CompleteResult result =
+      FindPacking(instance.board, instance.pieces, &stop, &secondCore);
   {
     std::lock_guard<std::mutex> lock(mutex);
     done = true;

@@ -31,14 +31,24 @@
 // tried everything; a repair never proves anything). Work is measured in
 // cover count updates, not passes, so that each gets about the same time;
 // the rounds depend on work alone, never on time, so every run of the same
-// puzzle takes the same passes to the same packing. bench/packing_bench.cpp
-// compares it with dancing links by class of puzzle.
+// puzzle takes the same passes to the same packing.
+//
+// When a second core is free (the prescribed search has spent its budget),
+// the turns of a round are shared between two threads, a repair on the same
+// one as its sweep, and wait for each other at the round's end. The round
+// then ends as if its turns had run one after the other: the first turn in
+// turn order that ended the search decides, and the passes of turns after
+// it are not counted. So the passes and the packing stay those of one core,
+// only sooner. bench/packing_bench.cpp compares it with dancing links by
+// class of puzzle.
 #include "solver/complete_search.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "solver/colouring_bound.h"
@@ -60,6 +70,9 @@ constexpr int64_t kMaxSweepShare = 16;
 constexpr size_t kManyPieces = 100;
 // Work between looks at the stop flag: about a millisecond.
 constexpr int64_t kChunkWork = 1 << 15;
+// The work per share from which a round is worth a second thread: a few
+// milliseconds per turn against some tens of microseconds to start one.
+constexpr int64_t kTwoCoreRoundWork = 1 << 17;
 
 // The restarted counting search: its run (0 before the first) and the work
 // at which that run ends.
@@ -99,8 +112,11 @@ struct Searches {
   WindowRepair repair;
   WindowRepair tallRepair;
   bool manyPieces = false;  // the taller-first sweep and the repairs take part
+  // Passes spent on the second core by turns after the one that ended the
+  // search: one after the other, they would not have run.
+  int64_t uncounted = 0;
   int64_t Passes() const {
-    return sweep.passes + tallSweep.passes + counting.passes +
+    return -uncounted + sweep.passes + tallSweep.passes + counting.passes +
            restarts.search.passes + RepairPasses(repair) +
            RepairPasses(tallRepair);
   }
@@ -109,9 +125,8 @@ struct Searches {
 // Runs one search's share of a round in pieces of at most kChunkWork, so
 // that a stop is seen soon; the pieces are fixed, so the work done does not
 // depend on when a stop comes.
-template <typename Continue>
 RunEnd RunShare(int64_t share, const std::atomic<bool>* stop,
-                Continue&& proceed, bool& stopped) {
+                const std::function<RunEnd(int64_t)>& proceed, bool& stopped) {
   for (int64_t done = 0; done < share; done += kChunkWork) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
       stopped = true;
@@ -125,8 +140,115 @@ RunEnd RunShare(int64_t share, const std::atomic<bool>* stop,
 
 enum class RoundsEnd { Found, NoPacking, Stopped };
 
+// One search's turn in a round: its share of the work, how it goes on, its
+// passes so far and how to read its packing.
+struct Turn {
+  int64_t share;
+  std::function<RunEnd(int64_t)> proceed;
+  std::function<int64_t()> passes;
+  std::function<std::vector<PlacedCopy>()> packed;
+  // Another turn's search that this one reads (a repair its sweep), so
+  // both run on the same core, in order; -1 for none.
+  int after = -1;
+};
+
+// What the turns of one round did: how each ended, its passes and its time.
+struct RoundRecord {
+  std::vector<RunEnd> ends;
+  std::vector<int64_t> passes;
+  std::vector<double> seconds;
+};
+
+// Runs the listed turns in order until one of them ends the search.
+void RunTurns(const std::vector<Turn>& turns, const std::vector<int>& listed,
+              const std::atomic<bool>* stop, RoundRecord& record,
+              bool& stopped) {
+  for (int i : listed) {
+    const int64_t before = turns[i].passes();
+    const auto start = std::chrono::steady_clock::now();
+    record.ends[i] = RunShare(turns[i].share, stop, turns[i].proceed, stopped);
+    record.passes[i] = turns[i].passes() - before;
+    record.seconds[i] = std::chrono::duration<double>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    if (record.ends[i] != RunEnd::OutOfWork || stopped) return;
+  }
+}
+
+// Splits the turns between two cores by the time each is expected to take
+// (`secondsPerWork`, 0 where not yet known), a turn that reads another's
+// search with it. Which core runs a turn changes only how soon the round
+// ends.
+void SplitTurns(const std::vector<Turn>& turns,
+                const std::vector<double>& secondsPerWork,
+                std::vector<int>& first, std::vector<int>& second) {
+  double known = 0;
+  for (double rate : secondsPerWork) known = std::max(known, rate);
+  double firstLoad = 0, secondLoad = 0;
+  std::vector<int> core(turns.size(), 0);
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const bool onFirst = turns[i].after >= 0 ? core[turns[i].after] == 0
+                                             : firstLoad <= secondLoad;
+    core[i] = onFirst ? 0 : 1;
+    (onFirst ? first : second).push_back(static_cast<int>(i));
+    const double rate = secondsPerWork[i] > 0 ? secondsPerWork[i] : known;
+    (onFirst ? firstLoad : secondLoad) +=
+        static_cast<double>(turns[i].share) * rate;
+  }
+}
+
+struct Decision {
+  int turn = -1;  // -1: no turn ended the search
+  RunEnd end = RunEnd::OutOfWork;
+};
+
+// The round's turns, on one core or two. Either way the round ends as if
+// its turns had run one after the other: the first turn in order that ended
+// the search decides, and the passes of any turn after it are not counted
+// (they were spent on the other core only). `uncounted` gathers those;
+// `secondsPerWork` learns each turn's pace for the next split.
+Decision RunRound(const std::vector<Turn>& turns, bool twoCores,
+                  const std::atomic<bool>* stop, int64_t& uncounted,
+                  std::vector<double>& secondsPerWork, bool& stopped) {
+  RoundRecord record;
+  record.ends.assign(turns.size(), RunEnd::OutOfWork);
+  record.passes.assign(turns.size(), 0);
+  record.seconds.assign(turns.size(), 0);
+  if (!twoCores) {
+    std::vector<int> all(turns.size());
+    for (size_t i = 0; i < turns.size(); ++i) all[i] = static_cast<int>(i);
+    RunTurns(turns, all, stop, record, stopped);
+  } else {
+    std::vector<int> first, second;
+    SplitTurns(turns, secondsPerWork, first, second);
+    bool secondStopped = false;
+    std::thread other(
+        [&] { RunTurns(turns, second, stop, record, secondStopped); });
+    RunTurns(turns, first, stop, record, stopped);
+    other.join();
+    stopped = stopped || secondStopped;
+  }
+  for (size_t i = 0; i < turns.size(); ++i) {
+    if (turns[i].share > 0 && record.seconds[i] > 0) {
+      secondsPerWork[i] =
+          record.seconds[i] / static_cast<double>(turns[i].share);
+    }
+  }
+  for (size_t i = 0; i < turns.size(); ++i) {
+    if (record.ends[i] == RunEnd::OutOfWork) continue;
+    for (size_t later = i + 1; later < turns.size(); ++later) {
+      uncounted += record.passes[later];
+    }
+    return {static_cast<int>(i), record.ends[i]};
+  }
+  return {};
+}
+
 // The searches in rounds, until one finds a packing or proves there is none.
+// From kTwoCoreRoundWork on, while `secondCore` says so, the round's turns
+// are shared between this thread and one more.
 RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
+                         const std::atomic<bool>* secondCore,
                          std::vector<PlacedCopy>& packing) {
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
@@ -134,55 +256,62 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
       kSweepShareShapes / std::max<int64_t>(1, searches.sweep.shapes.size()), 1,
       kMaxSweepShare);
   const int64_t tailShare = searches.manyPieces ? 1 : 0;
+  std::vector<double> secondsPerWork(6, 0.0);
   bool stopped = false;
   for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
-    // Each search with its share, and how to read its packing.
-    const struct {
-      int64_t share;
-      std::function<RunEnd(int64_t)> proceed;
-      std::function<std::vector<PlacedCopy>()> packed;
-    } turns[] = {
+    const std::vector<Turn> turns = {
         {workLimit * sweepShare,
          [&](int64_t work) {
            return ContinueSweepSearch(searches.sweep, work);
          },
+         [&] { return searches.sweep.passes; },
          [&] { return SweepPacking(searches.sweep); }},
         {workLimit * tailShare,
          [&](int64_t work) {
            return ContinueWindowRepair(searches.repair, searches.sweep, work);
          },
-         [&] { return RepairedPacking(searches.repair); }},
+         [&] { return RepairPasses(searches.repair); },
+         [&] { return RepairedPacking(searches.repair); }, 0},
         {workLimit * sweepShare * tailShare,
          [&](int64_t work) {
            return ContinueSweepSearch(searches.tallSweep, work);
          },
+         [&] { return searches.tallSweep.passes; },
          [&] { return SweepPacking(searches.tallSweep); }},
         {workLimit * tailShare,
          [&](int64_t work) {
            return ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
                                        work);
          },
-         [&] { return RepairedPacking(searches.tallRepair); }},
+         [&] { return RepairPasses(searches.tallRepair); },
+         [&] { return RepairedPacking(searches.tallRepair); }, 2},
         {workLimit,
          [&](int64_t work) {
            return ContinueCountingSearch(searches.counting, work);
          },
+         [&] { return searches.counting.passes; },
          [&] { return CountingPacking(searches.counting); }},
         {workLimit,
          [&](int64_t work) {
            return ContinueRestarts(searches.restarts, work);
          },
+         [&] { return searches.restarts.search.passes; },
          [&] { return CountingPacking(searches.restarts.search); }},
     };
-    for (const auto& turn : turns) {
-      const RunEnd end = RunShare(turn.share, stop, turn.proceed, stopped);
-      if (end == RunEnd::Found) {
-        packing = turn.packed();
-        return RoundsEnd::Found;
-      }
-      if (end == RunEnd::Exhausted) return RoundsEnd::NoPacking;
-      if (stopped) break;
+    const bool twoCores = workLimit >= kTwoCoreRoundWork &&
+                          secondCore != nullptr && secondCore->load();
+    const Decision decision =
+        RunRound(turns, twoCores, stop, searches.uncounted, secondsPerWork,
+                 stopped);
+    // On two cores a turn may end the search while the other core stops:
+    // the search was stopped all the same.
+    if (stopped) break;
+    if (decision.turn < 0) continue;
+    if (decision.end == RunEnd::Found) {
+      packing = turns[decision.turn].packed();
+      return RoundsEnd::Found;
     }
+    return RoundsEnd::NoPacking;
   }
   return RoundsEnd::Stopped;
 }
@@ -212,7 +341,8 @@ bool EveryPieceListed(const Tfishki& pieces) {
 }  // namespace
 
 CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
-                           const std::atomic<bool>* stop) {
+                           const std::atomic<bool>* stop,
+                           const std::atomic<bool>* secondCore) {
   using End = CompleteResult::End;
   CompleteResult result;
   result.end = End::NoPacking;
@@ -246,7 +376,7 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
                       pieces.size());
 
   std::vector<PlacedCopy> packing;
-  switch (SearchInRounds(searches, stop, packing)) {
+  switch (SearchInRounds(searches, stop, secondCore, packing)) {
     case RoundsEnd::Found:
       result.end = End::Found;
       result.placements = PlacementsOf(classes, packing, pieces);

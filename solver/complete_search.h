@@ -19,9 +19,12 @@ struct CompleteResult {
 // Finds a packing or proves there is none, reading only its arguments, so
 // that it can run beside the prescribed search. Its passes and its packing
 // depend on the puzzle alone; `stop` (when given) only ends it sooner, with
-// End::Stopped, checked every few milliseconds.
+// End::Stopped, checked every few milliseconds. While `secondCore` (when
+// given) is set, it also works on one more thread; that too only makes it
+// sooner, never changes its passes or its packing.
 CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
-                           const std::atomic<bool>* stop = nullptr);
+                           const std::atomic<bool>* stop = nullptr,
+                           const std::atomic<bool>* secondCore = nullptr);
 
 // FindPacking, its outcome written the way the prescribed search writes
 // its own: on Found, searchStack[i].current indexes piece i's placements

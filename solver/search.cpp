@@ -23,6 +23,7 @@ void Poll() {
 // by a poll that throws, it is stopped and waited for first.
 struct BesideSearch {
   std::atomic<bool> stop{false};
+  std::atomic<bool> secondCore{false};  // set when this thread only waits
   CompleteResult result;
   std::future<void> done;
 
@@ -33,16 +34,18 @@ struct BesideSearch {
 
   void Start(const Tpole& board, const Tfishki& pieces) {
     done = std::async(std::launch::async, [this, &board, &pieces] {
-      result = FindPacking(board, pieces, &stop);
+      result = FindPacking(board, pieces, &stop, &secondCore);
     });
   }
   void Stop() {
     stop = true;
     if (done.valid()) done.wait();
   }
-  // Waits for its end, polling meanwhile.
+  // Waits for its end, polling meanwhile; the core this thread leaves is
+  // the complete search's to use.
   void Finish() {
     if (!done.valid()) return;
+    secondCore = true;
     while (done.wait_for(std::chrono::milliseconds(kPollWaitMs)) !=
            std::future_status::ready)
       Poll();

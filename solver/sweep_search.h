@@ -28,7 +28,7 @@
 // A sweep pass costs about two cover count updates of the counting search,
 // and a sixteenth more for every shape it tries at its cell; SweepSearch's
 // work counts sixteenths.
-constexpr int64_t kSweepWorkScale = 16;
+constexpr int64_t kSweepWorkScale = 6;
 constexpr int64_t kSweepWorkPerPass = 32;
 
 struct SweepShape {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <ostream>
@@ -579,7 +580,42 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratedCase{16, 16, 2, 0.0, 12, 3, 7},
         GeneratedCase{16, 16, 1, 0.08, 0, 5, 9},
         // Found by the repair of a sweep's deepest packing.
-        GeneratedCase{32, 60, 4, 0.05, 0}),
+        GeneratedCase{32, 60, 4, 0.05, 0},
+        // The row limit: some 1800 pieces, their last rows a mix.
+        GeneratedCase{32, 255, 1, 0.02, 0}),
     NamedByPrintout{});
+
+class TwoCoresTest : public testing::TestWithParam<GeneratedCase> {};
+
+// Puzzles that take the complete search rounds long enough to be shared
+// between two threads: with a second core it must still take the same
+// passes to the same packing, only sooner.
+TEST_P(TwoCoresTest, TakesTheSamePassesToTheSamePacking) {
+  const GeneratedCase& c = GetParam();
+  GeneratorSettings settings;
+  settings.width = c.width;
+  settings.height = c.height;
+  settings.seed = c.seed;
+  settings.blockedFraction = c.blockedFraction;
+  settings.smallestPiece = c.smallestPiece;
+  settings.largestPiece = c.largestPiece;
+  const Puzzle puzzle = GeneratePuzzle(settings);
+  const Problem problem = Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+  const CompleteResult oneCore = FindPacking(problem.board, problem.pieces);
+  const std::atomic<bool> secondCore{true};
+  const CompleteResult twoCores =
+      FindPacking(problem.board, problem.pieces, nullptr, &secondCore);
+  ASSERT_EQ(oneCore.end, CompleteResult::End::Found);
+  ASSERT_EQ(twoCores.end, CompleteResult::End::Found);
+  EXPECT_EQ(twoCores.passes, oneCore.passes);
+  EXPECT_EQ(twoCores.placements, oneCore.placements);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TwoCoresTest,
+                         testing::Values(GeneratedCase{32, 60, 4, 0.05, 0},
+                                         GeneratedCase{32, 255, 1, 0.02, 0},
+                                         GeneratedCase{16, 16, 4, 0.08, 0, 5,
+                                                       9}),
+                         NamedByPrintout{});
 
 }  // namespace

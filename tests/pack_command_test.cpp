@@ -190,16 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteGoldenCase{"holes.txt", "--budget 0", 30, 0},
         CompleteGoldenCase{"generated-8x5-seed2.txt", "--budget 0", 102, 0},
         CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt", "--budget 0",
-                           5157, 0},
+                           5424, 0},
         CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "--budget 0",
-                           1586, 0},
-        // 1 + the whole budget of 2^26 prescribed passes + the same 1585.
-        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67110450, 0},
+                           1689, 0},
+        // 1 + the whole budget of 2^26 prescribed passes + the same 1688.
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67110553, 0},
         CompleteGoldenCase{"generated-16x16-spare-seed2.txt", "--budget 0",
-                           3979, 0},
-        CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 34296, 0},
+                           1605, 0},
+        CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 13256, 0},
         CompleteGoldenCase{"generated-32x60-holes-seed4.txt", "--budget 0",
-                           70455, 0},
+                           28337, 0},
         // Proved before any pass: by area, and by colouring.
         CompleteGoldenCase{"no-packing.txt", "--budget 0", 1, 1},
         CompleteGoldenCase{"trominoes-less-a-corner.txt", "--budget 0", 1, 1}),
