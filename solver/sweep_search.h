@@ -25,9 +25,9 @@
 
 #include "solver/shape_classes.h"
 
-// A sweep pass costs about two cover count updates of the counting search,
-// and a sixteenth more for every shape it tries at its cell; SweepSearch's
-// work counts sixteenths.
+// Timed on generated puzzles, a sweep pass takes about as long as five
+// cover count updates of the counting search, and a sixth more for every
+// shape it looks at for its cell; SweepSearch's work counts sixths.
 constexpr int64_t kSweepWorkScale = 6;
 constexpr int64_t kSweepWorkPerPass = 32;
 
@@ -77,7 +77,7 @@ struct SweepSearch {
   bool pocketsDead = false;  // a free cell without free neighbours ends it
   bool pairsDead = false;    // and so do two free cells that only touch
   int64_t passes = 0;
-  int64_t work = 0;  // in sixteenths of a cover count update
+  int64_t work = 0;  // in sixths of a cover count update
   bool started = false;
   // The deepest point reached: the area still to place then, and the copies
   // placed on the way there, in placement order (board space), written when
