@@ -200,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 13256, 0},
         CompleteGoldenCase{"generated-32x60-holes-seed4.txt", "--budget 0",
                            28337, 0},
+        // Proved by searching, long enough for both cores to take part:
+        // the count is the one of a single core.
+        CompleteGoldenCase{"bent-8x8-seed1.txt", "--budget 0", 1106104, 1},
         // Proved before any pass: by area, and by colouring.
         CompleteGoldenCase{"no-packing.txt", "--budget 0", 1, 1},
         CompleteGoldenCase{"trominoes-less-a-corner.txt", "--budget 0", 1, 1}),
