@@ -39,7 +39,7 @@ namespace {
 
 // Both searches give up after this long; `capped` counts those instances.
 constexpr double kCapSeconds = 5.0;
-constexpr int kSeedsPerClass = 4;
+constexpr int kSeedsPerClass = 6;
 
 // ---------------------------------------------------------------------------
 // The reference: Algorithm X over an exact-cover matrix in dancing links.
@@ -119,13 +119,14 @@ struct DancingLinks {
 
 enum class ReferenceOutcome { Found, NoPacking, Capped };
 
-ReferenceOutcome SolveByDancingLinks(const Tpole& board,
-                                     const Tfishki& pieces) {
+ReferenceOutcome SolveByDancingLinks(const Tpole& board, const Tfishki& pieces,
+                                     int64_t& passes) {
   const int rows = board.rows;
   const int cols = board.cols;
   int64_t freeCells = 0, area = 0;
   for (const elem& piece : pieces) area += CellCount(piece);
   freeCells = FreeCellCount(board);
+  passes = 0;
   if (area > freeCells) return ReferenceOutcome::NoPacking;
   const bool exact = area == freeCells;
   const int pieceCount = static_cast<int>(pieces.size());
@@ -184,7 +185,9 @@ ReferenceOutcome SolveByDancingLinks(const Tpole& board,
       links.rowPlace[first] = static_cast<int>(p);
     }
   }
-  if (links.Search()) return ReferenceOutcome::Found;
+  const bool found = links.Search();
+  passes = links.passes;
+  if (found) return ReferenceOutcome::Found;
   return links.capped ? ReferenceOutcome::Capped : ReferenceOutcome::NoPacking;
 }
 
@@ -365,13 +368,16 @@ void RunComplete(benchmark::State& state, const std::vector<Instance>& set) {
 
 void RunReference(benchmark::State& state, const std::vector<Instance>& set) {
   std::vector<double> times;
+  int64_t passes = 0;
   int found = 0, capped = 0;
   for (auto _ : state) {
     times.clear();
     for (const Instance& instance : set) {
       const auto start = std::chrono::steady_clock::now();
+      int64_t instancePasses = 0;
       const ReferenceOutcome outcome =
-          SolveByDancingLinks(instance.board, instance.pieces);
+          SolveByDancingLinks(instance.board, instance.pieces, instancePasses);
+      passes += instancePasses;
       times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
       found += outcome == ReferenceOutcome::Found ? 1 : 0;
       capped += outcome == ReferenceOutcome::Capped ? 1 : 0;
@@ -381,6 +387,8 @@ void RunReference(benchmark::State& state, const std::vector<Instance>& set) {
   ReportTimes(state, times);
   state.counters["found"] = found / static_cast<double>(state.iterations());
   state.counters["capped"] = capped / static_cast<double>(state.iterations());
+  state.counters["passes_per_instance"] =
+      passes / static_cast<double>(state.iterations() * set.size());
 }
 
 struct Set {
