@@ -48,6 +48,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -214,20 +215,25 @@ Decision RunRound(const std::vector<Turn>& turns, bool twoCores,
   record.ends.assign(turns.size(), RunEnd::OutOfWork);
   record.passes.assign(turns.size(), 0);
   record.seconds.assign(turns.size(), 0);
-  if (!twoCores) {
-    std::vector<int> all(turns.size());
-    for (size_t i = 0; i < turns.size(); ++i) all[i] = static_cast<int>(i);
-    RunTurns(turns, all, stop, record, stopped);
-  } else {
-    std::vector<int> first, second;
+  std::vector<int> first, second;
+  bool secondStopped = false;
+  std::thread other;
+  if (twoCores) {
     SplitTurns(turns, secondsPerWork, first, second);
-    bool secondStopped = false;
-    std::thread other(
-        [&] { RunTurns(turns, second, stop, record, secondStopped); });
-    RunTurns(turns, first, stop, record, stopped);
-    other.join();
-    stopped = stopped || secondStopped;
+    try {
+      other = std::thread(
+          [&] { RunTurns(turns, second, stop, record, secondStopped); });
+    } catch (const std::system_error&) {
+      first.clear();  // no thread to be had: this one runs them all
+    }
   }
+  if (!other.joinable()) {
+    first.resize(turns.size());
+    for (size_t i = 0; i < turns.size(); ++i) first[i] = static_cast<int>(i);
+  }
+  RunTurns(turns, first, stop, record, stopped);
+  if (other.joinable()) other.join();
+  stopped = stopped || secondStopped;
   for (size_t i = 0; i < turns.size(); ++i) {
     if (turns[i].share > 0 && record.seconds[i] > 0) {
       secondsPerWork[i] =
