@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <system_error>
@@ -125,10 +126,12 @@ struct Searches {
 
 // Runs one search's share of a round in pieces of at most kChunkWork, so
 // that a stop is seen soon; the pieces are fixed, so the work done does not
-// depend on when a stop comes.
+// depend on when a stop comes. `passedOver` (when it turns true) ends the
+// share early too, without a stop: its work no longer counts.
 RunEnd RunShare(int64_t share, const std::atomic<bool>* stop,
-                const std::function<RunEnd(int64_t)>& proceed, bool& stopped) {
-  for (int64_t done = 0; done < share; done += kChunkWork) {
+                const std::function<RunEnd(int64_t)>& proceed,
+                const std::function<bool()>& passedOver, bool& stopped) {
+  for (int64_t done = 0; done < share && !passedOver(); done += kChunkWork) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
       stopped = true;
       return RunEnd::OutOfWork;
@@ -153,26 +156,39 @@ struct Turn {
   int after = -1;
 };
 
-// What the turns of one round did: how each ended, its passes and its time.
+// What the turns of one round did: how each ended, its passes and its time,
+// and the first turn so far that ended the search (turns after it need not
+// go on).
 struct RoundRecord {
   std::vector<RunEnd> ends;
   std::vector<int64_t> passes;
   std::vector<double> seconds;
+  std::atomic<int> firstEnded{INT_MAX};
 };
 
-// Runs the listed turns in order until one of them ends the search.
+// Runs the listed turns in order until one of them ends the search, or an
+// earlier turn on the other core did.
 void RunTurns(const std::vector<Turn>& turns, const std::vector<int>& listed,
               const std::atomic<bool>* stop, RoundRecord& record,
               bool& stopped) {
   for (int i : listed) {
+    const auto passedOver = [&record, i] { return record.firstEnded < i; };
     const int64_t before = turns[i].passes();
     const auto start = std::chrono::steady_clock::now();
-    record.ends[i] = RunShare(turns[i].share, stop, turns[i].proceed, stopped);
+    record.ends[i] =
+        RunShare(turns[i].share, stop, turns[i].proceed, passedOver, stopped);
     record.passes[i] = turns[i].passes() - before;
-    record.seconds[i] = std::chrono::duration<double>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
-    if (record.ends[i] != RunEnd::OutOfWork || stopped) return;
+    record.seconds[i] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count();
+    if (stopped || passedOver()) return;
+    if (record.ends[i] != RunEnd::OutOfWork) {
+      int earlier = record.firstEnded;
+      while (i < earlier &&
+             !record.firstEnded.compare_exchange_weak(earlier, i)) {
+      }
+      return;
+    }
   }
 }
 
@@ -306,9 +322,8 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
     };
     const bool twoCores = workLimit >= kTwoCoreRoundWork &&
                           secondCore != nullptr && secondCore->load();
-    const Decision decision =
-        RunRound(turns, twoCores, stop, searches.uncounted, secondsPerWork,
-                 stopped);
+    const Decision decision = RunRound(
+        turns, twoCores, stop, searches.uncounted, secondsPerWork, stopped);
     // On two cores a turn may end the search while the other core stops:
     // the search was stopped all the same.
     if (stopped) break;
