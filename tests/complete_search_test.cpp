@@ -547,14 +547,7 @@ void PrintTo(const GeneratedCase& c, std::ostream* out) {
        << " spare, pieces of " << c.smallestPiece << "-" << c.largestPiece;
 }
 
-class GeneratedPuzzleTest : public CompleteSearchTest,
-                            public testing::WithParamInterface<GeneratedCase> {
-};
-
-// Puzzles as users meet them: many pieces, holes, spare cells, shuffled
-// tray order; the prescribed search would not finish these.
-TEST_P(GeneratedPuzzleTest, FindsAValidPacking) {
-  const GeneratedCase& c = GetParam();
+Problem GeneratedProblem(const GeneratedCase& c) {
   GeneratorSettings settings;
   settings.width = c.width;
   settings.height = c.height;
@@ -564,7 +557,17 @@ TEST_P(GeneratedPuzzleTest, FindsAValidPacking) {
   settings.smallestPiece = c.smallestPiece;
   settings.largestPiece = c.largestPiece;
   const Puzzle puzzle = GeneratePuzzle(settings);
-  const Problem problem = Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+  return Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+}
+
+class GeneratedPuzzleTest : public CompleteSearchTest,
+                            public testing::WithParamInterface<GeneratedCase> {
+};
+
+// Puzzles as users meet them: many pieces, holes, spare cells, shuffled
+// tray order; the prescribed search would not finish these.
+TEST_P(GeneratedPuzzleTest, FindsAValidPacking) {
+  const Problem problem = GeneratedProblem(GetParam());
   ASSERT_EQ(Solve(problem), PackingOutcome::Found);
   ExpectValidPacking(problem);
 }
@@ -591,16 +594,7 @@ class TwoCoresTest : public testing::TestWithParam<GeneratedCase> {};
 // between two threads: with a second core it must still take the same
 // passes to the same packing, only sooner.
 TEST_P(TwoCoresTest, TakesTheSamePassesToTheSamePacking) {
-  const GeneratedCase& c = GetParam();
-  GeneratorSettings settings;
-  settings.width = c.width;
-  settings.height = c.height;
-  settings.seed = c.seed;
-  settings.blockedFraction = c.blockedFraction;
-  settings.smallestPiece = c.smallestPiece;
-  settings.largestPiece = c.largestPiece;
-  const Puzzle puzzle = GeneratePuzzle(settings);
-  const Problem problem = Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+  const Problem problem = GeneratedProblem(GetParam());
   const CompleteResult oneCore = FindPacking(problem.board, problem.pieces);
   const std::atomic<bool> secondCore{true};
   const CompleteResult twoCores =
