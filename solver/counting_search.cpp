@@ -67,15 +67,45 @@ void RemoveAnchors(CountingSearch& search, int k, int row, uint32_t shifts) {
   search.trail.push_back({shifts, k, row});
 }
 
-void UndoTrail(CountingSearch& search, size_t mark) {
+// Gives the anchors back; their cover counts too, unless the planes were
+// copied back already (the work is counted the same either way).
+void UndoTrail(CountingSearch& search, size_t mark, bool countsRestored) {
   while (search.trail.size() > mark) {
     const TrailEntry entry = search.trail.back();
     search.trail.pop_back();
     ValidRows(search, entry.klass)[entry.row] |= entry.shifts;
     search.validCount[entry.klass] += BitCount(entry.shifts);
-    CountPositions(search, (*search.classes)[entry.klass], entry.row,
-                   entry.shifts, +1);
+    const ShapeClass& klass = (*search.classes)[entry.klass];
+    if (countsRestored) {
+      search.work += static_cast<int64_t>(klass.cellRow.size());
+    } else {
+      CountPositions(search, klass, entry.row, entry.shifts, +1);
+    }
   }
+}
+
+// Where the level's copy of the planes lives, grown on first use.
+uint32_t* Snapshot(CountingSearch& search, const CountingLevel& level) {
+  const size_t at =
+      static_cast<size_t>(&level - search.levels.data()) * search.snapshotWords;
+  if (search.snapshots.size() < at + search.snapshotWords) {
+    search.snapshots.resize(
+        std::max(2 * search.snapshots.size(), at + search.snapshotWords));
+  }
+  return search.snapshots.data() + at;
+}
+
+void SaveCounts(CountingSearch& search, const CountingLevel& level) {
+  if (search.snapshotWords == 0) return;
+  std::copy_n(search.planes.data(), search.snapshotWords,
+              Snapshot(search, level));
+}
+
+bool RestoreCounts(CountingSearch& search, const CountingLevel& level) {
+  if (search.snapshotWords == 0) return false;
+  std::copy_n(Snapshot(search, level), search.snapshotWords,
+              search.planes.data());
+  return true;
 }
 
 // The anchor shifts at which shape row `shapeRow` would meet `taken`.
@@ -181,7 +211,7 @@ void LeaveEmpty(CountingSearch& search, int row, int bit) {
 // Takes back the level's option: first the anchors it dropped, then its
 // cells.
 void UndoOption(CountingSearch& search, CountingLevel& level) {
-  UndoTrail(search, level.trailMark);
+  UndoTrail(search, level.trailMark, RestoreCounts(search, level));
   if (level.placedClass >= 0) {
     LiftCopy(search, level.placedClass, level.placedRow, level.placedShift);
   } else {
@@ -248,6 +278,7 @@ void MarkPlaced(CountingLevel& level, int k, int row, int shift) {
 // Takes the level's next option; false when its options are exhausted.
 bool TakeNextOption(CountingSearch& search, CountingLevel& level) {
   level.trailMark = search.trail.size();
+  SaveCounts(search, level);
   int k = 0, row = 0, shift = 0;
   if (level.branch == Branch::OnClass) {
     if (!NextClassOption(search, level, row, shift)) return false;
@@ -594,6 +625,11 @@ void SetUpCountingSearch(CountingSearch& search,
                       Plane(search, search.planeCount - 1) + search.boardRows,
                       [](uint32_t cells) { return cells != 0; })) {
     --search.planeCount;
+  }
+  if (static_cast<size_t>(search.planeCount) * search.boardRows <=
+      kMaxSnapshotWords) {
+    search.snapshotWords =
+        static_cast<size_t>(search.planeCount) * search.boardRows;
   }
   search.coverable.assign(search.boardRows, 0);
   search.front.assign(search.boardRows, 0);

@@ -36,6 +36,9 @@
 
 constexpr int kMaxCountBits = 14;    // cover counts stay below 32 * 255
 constexpr int kMaxSmallRegion = 63;  // regions measured against area sums
+// The most plane words a level copies (4 KB): past it, on long boards, the
+// copies would outweigh the counting back.
+constexpr size_t kMaxSnapshotWords = 1024;
 
 // One entry of the undo trail: anchors a class lost in one row.
 struct TrailEntry {
@@ -89,6 +92,11 @@ struct CountingSearch {
   std::vector<uint32_t> coverable;  // per node: free cells some position covers
   std::vector<uint32_t> front;      // per node: front cells still in the race
   std::vector<TrailEntry> trail;
+  // Per level, the planes as they were before its option, on boards small
+  // enough (snapshotWords > 0): copying them back is cheaper than counting
+  // every dropped anchor back in.
+  size_t snapshotWords = 0;
+  std::vector<uint32_t> snapshots;
   std::vector<CountingLevel> levels;
   std::vector<uint32_t> unvisited;  // region scratch: free cells not yet seen
   std::vector<uint32_t> region;     // region scratch: the region being filled
