@@ -228,6 +228,7 @@ Decision RunRound(const std::vector<Turn>& turns, bool twoCores,
                   const std::atomic<bool>* stop, int64_t& uncounted,
                   std::vector<double>& secondsPerWork, bool& stopped) {
   RoundRecord record;
+  secondsPerWork.resize(turns.size(), 0.0);
   record.ends.assign(turns.size(), RunEnd::OutOfWork);
   record.passes.assign(turns.size(), 0);
   record.seconds.assign(turns.size(), 0);
@@ -256,14 +257,12 @@ Decision RunRound(const std::vector<Turn>& turns, bool twoCores,
           record.seconds[i] / static_cast<double>(turns[i].share);
     }
   }
-  for (size_t i = 0; i < turns.size(); ++i) {
-    if (record.ends[i] == RunEnd::OutOfWork) continue;
-    for (size_t later = i + 1; later < turns.size(); ++later) {
-      uncounted += record.passes[later];
-    }
-    return {static_cast<int>(i), record.ends[i]};
+  const int decisive = record.firstEnded;
+  if (decisive == INT_MAX) return {};
+  for (size_t later = decisive + 1; later < turns.size(); ++later) {
+    uncounted += record.passes[later];
   }
-  return {};
+  return {decisive, record.ends[decisive]};
 }
 
 // The searches in rounds, until one finds a packing or proves there is none.
@@ -278,7 +277,7 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
       kSweepShareShapes / std::max<int64_t>(1, searches.sweep.shapes.size()), 1,
       kMaxSweepShare);
   const int64_t tailShare = searches.manyPieces ? 1 : 0;
-  std::vector<double> secondsPerWork(6, 0.0);
+  std::vector<double> secondsPerWork;  // per turn, from the last round
   bool stopped = false;
   for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
     const std::vector<Turn> turns = {

@@ -210,8 +210,7 @@ bool LeavesPocket(const SweepSearch& sweep, int top, int height) {
 // placed than its part of the area placed so far would give it. The level's
 // own state decides it, so it reads the same whenever the search is back at
 // that level.
-bool FallenBehind(const SweepSearch& sweep, int k) {
-  const int64_t placedArea = sweep.pieceArea - sweep.remainingArea;
+bool FallenBehind(const SweepSearch& sweep, int k, int64_t placedArea) {
   const int64_t placed = sweep.copies[k] - sweep.remaining[k];
   return placedArea * sweep.copies[k] >= (placed + 1) * sweep.pieceArea;
 }
@@ -222,13 +221,14 @@ bool FallenBehind(const SweepSearch& sweep, int k) {
 // leaves a pocket is passed over when no shape could fill it.
 bool TakeSweepOption(SweepSearch& sweep, SweepLevel& level) {
   const int classCount = static_cast<int>(sweep.options.size());
+  const int64_t placedArea = sweep.pieceArea - sweep.remainingArea;
   while (level.nextClassPos < 2 * classCount) {
     ++sweep.work;
     const bool behindRound = level.nextClassPos < classCount;
     const SweepOption& option =
         sweep.options[level.nextClassPos++ % classCount];
     const int k = option.klass;
-    if (sweep.remaining[k] == 0 || FallenBehind(sweep, k) != behindRound) {
+    if (sweep.remaining[k] == 0 || FallenBehind(sweep, k, placedArea) != behindRound) {
       continue;
     }
     const int shift = level.cellBit - option.firstBit;
