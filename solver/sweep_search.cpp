@@ -228,7 +228,8 @@ bool TakeSweepOption(SweepSearch& sweep, SweepLevel& level) {
     const SweepOption& option =
         sweep.options[level.nextClassPos++ % classCount];
     const int k = option.klass;
-    if (sweep.remaining[k] == 0 || FallenBehind(sweep, k, placedArea) != behindRound) {
+    if (sweep.remaining[k] == 0 ||
+        FallenBehind(sweep, k, placedArea) != behindRound) {
       continue;
     }
     const int shift = level.cellBit - option.firstBit;
