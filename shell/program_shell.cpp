@@ -34,8 +34,7 @@ void StartUp() {
   const desktop::ScreenSize screen = desktop::GetScreenSize();
   SetFrameWidth(screenFrame, screen.width);
   SetFrameHeight(screenFrame, screen.height);
-  for (ScreenFrame* frame : {&probeFrameA, &probeFrameB, &trayFrame})
-    SetFrameSize(*frame, 0, 0);
+  SetFrameSize(trayFrame, 0, 0);
 
   timerEvent = desktop::CreateAutoResetEvent();
   decimalSeparator = desktop::LocaleDecimalSeparator();
@@ -45,9 +44,7 @@ void StartUp() {
 
 void ShutDown(desktop::Handle window) {
   desktop::UnregisterHotKey(window, hotKeyId);
-  for (ScreenFrame* frame :
-       {&screenFrame, &probeFrameA, &probeFrameB, &trayFrame})
-    FreeFrame(*frame);
+  for (ScreenFrame* frame : {&screenFrame, &trayFrame}) FreeFrame(*frame);
   desktop::UnregisterWindowClass(kWindowClassName);
   desktop::PostQuit(0);
 }

@@ -31,10 +31,6 @@ struct RunRecord {
   std::vector<int32_t> scrollSteps;
 };
 
-// The puzzle the last reading left: its board, and with `withPieces` the
-// pieces read, in the colours they were seen in.
-Puzzle PuzzleAsRead(bool withPieces);
-
 // The text of run.txt.
 std::string RunText(const RunRecord& record);
 

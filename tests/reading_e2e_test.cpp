@@ -24,6 +24,7 @@
 #include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
   ASSERT_GT(TrayContentWidth(*model), (c.minScreens - 1) * c.screenWidth);
   const int32_t firstPieceX = TrayPieceX(*model, 0);  // scroll is 0
 
-  ASSERT_EQ(ReadTray(), ReadOutcome::Read);
+  ASSERT_EQ(ReadPuzzle(), ReadOutcome::Read);
 
   const Tpole expectedBoard = BoardOf(puzzle);
   EXPECT_EQ(board.rows, expectedBoard.rows);
@@ -212,7 +213,7 @@ TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
       },
       releases);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::TrayDoesNotSettle);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::TrayDoesNotSettle);
 
   // No drag explains the changed picture: nothing of it is stitched.
   EXPECT_TRUE(trayScrollSteps.empty());
@@ -235,7 +236,7 @@ TEST(ReadingEndToEndFailureTest, NoWhiteBandInColumnTenIsNoTray) {
       },
       releases);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoTray);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoTray);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }
@@ -255,7 +256,7 @@ TEST(ReadingEndToEndFailureTest, NoBoardMovesNothing) {
       },
       releases);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoBoard);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoBoard);
 
   EXPECT_TRUE(sim::InputLog().empty());
   EXPECT_EQ(desktop::GetCursor().x, 0);

@@ -13,6 +13,7 @@
 #include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
+#include "vision/puzzle_reading.h"
 
 namespace {
 
@@ -181,7 +182,6 @@ TEST(TrayGeometryTest, WorkedNumbers) {
   EXPECT_EQ(g.trayTopRow, 530);  // 500 + 29.6, rounded up
   EXPECT_EQ(g.dragStep, 200);
   EXPECT_EQ(g.trayWidth, 1890);
-  EXPECT_EQ(g.sliceX, 1689);
   EXPECT_TRUE(TrayGeometryFits(40.0L, 500, 1920, 1080));
 }
 
@@ -254,8 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
         // One cell only: the pitch stays at its "none" value.
         FitCase{"NoPitch", 2147483647.0L, 500, 1920, 1080, false},
         FitCase{"ZeroPitch", 0.0L, 500, 1920, 1080, false},
-        FitCase{"SliceStartsAtColumnZero", 40.0L, 100, 231, 1080, true},
-        FitCase{"StepWiderThanScreen", 40.0L, 100, 230, 1080, false}),
+        // The drag presses at column 210 and releases at column 10.
+        FitCase{"DragEndsOnTheLastColumn", 40.0L, 100, 211, 1080, true},
+        FitCase{"DragPressesPastTheScreen", 40.0L, 100, 210, 1080, false}),
     NamedByPrintout{});
 
 TEST(FindTrayEndRowTest, SearchesFromTheRowBelowTheTopAndStopsAboveTheLast) {
@@ -300,7 +301,6 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   EXPECT_EQ(trayTopRow, 138);  // lowest centre 108 + 29.6
   EXPECT_EQ(trayEndRow, tray.stripBottom);
   EXPECT_EQ(dragStep, 200);
-  EXPECT_EQ(sliceX, 1689);
   std::vector<int32_t> steps(static_cast<size_t>(k), 200);
   if (last > 0) steps.push_back(last);
   EXPECT_EQ(trayScrollSteps, steps);
@@ -529,7 +529,7 @@ TEST_F(TrayScanningTest, NoWhiteEndOfTheStripIsNoTrayAndSendsNothing) {
   tray.whiteBand = false;
   Attach(tray);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoTray);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoTray);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }
@@ -539,7 +539,7 @@ TEST_F(TrayScanningTest, NoBoardSendsNothing) {
   tray.cell = 0;  // no board cells at all
   Attach(tray);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoBoard);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoBoard);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }
@@ -557,7 +557,7 @@ TEST_F(TrayScanningTest, ABoardTooLargeForMasksSendsNothing) {
       }});
   sim::MarkScreenChanged();
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::BoardTooLarge);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::BoardTooLarge);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }

@@ -11,11 +11,10 @@
 #include <string>
 
 #include "puzzles/puzzle_file.h"
-#include "shell/run_record.h"
 #include "solver/shapes.h"
 #include "vision/annotation.h"
 #include "vision/png_file.h"
-#include "vision/still_reading.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
     return kExitBadInput;
 
   const ScreenFrame* stitched = options.tray.empty() ? nullptr : &tray;
-  const ReadOutcome outcome = ReadStillPicture(shot, stitched);
+  const ReadOutcome outcome = ReadPuzzle({&shot, stitched});
   if (!options.annotated.empty() &&
       !WriteAnnotated(options.annotated, shot, stitched, outcome))
     return kExitBadInput;

@@ -15,17 +15,12 @@ long double boardMeanArea = 0;
 int32_t trayTopRow = 0;
 int32_t trayEndRow = 0;
 int32_t dragStep = 0;
-int32_t sliceX = 0;
 std::vector<int32_t> trayScrollSteps;
 
 namespace {
 
 constexpr int32_t kDragPause = 30;       // ticks around each scrolling step
 constexpr int32_t kScrollBackPause = 1;  // ticks around each drag back
-// The drag back ends this far from the screen's right edge.
-constexpr int32_t kScrollBackMargin = 50;
-// The right-most screen columns are read only once the tray has stopped.
-constexpr int32_t kRightColumnsKept = 31;
 // Some trays ease into place after the release: the strip is looked at
 // again this many ticks later until two looks agree, at most kMaxLooks times.
 constexpr int32_t kLookPause = 5;
@@ -143,7 +138,7 @@ DragResult DragTrayToEnd(StitchedTray& tray, int32_t screenWidth) {
   DragResult result{false, 0};
   const int64_t startCount = desktop::ReadPerformanceCounter();
   if (!LookAtSettledStrip(before, spare, screenWidth)) return result;
-  const int32_t keptEnd = screenWidth - kRightColumnsKept;
+  const int32_t keptEnd = screenWidth - kHeldBackColumns;
   while (true) {
     DragTrayOneStep();
     if (!LookAtSettledStrip(after, spare, screenWidth)) return result;
@@ -184,16 +179,17 @@ void ScrollTrayBack(int64_t draggedDistance) {
 
 // Sets the strip's rows and the scanning sizes from the board just read;
 // false when there is no strip ending in white on this screen.
-bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
-  if (!TrayGeometryFits(cellPitch, centreMaxY, screenWidth, screenFrame.height))
+bool LocateTrayStrip() {
+  if (!TrayGeometryFits(cellPitch, centreMaxY, screenFrame.width,
+                        screenFrame.height))
     return false;
-  geometry = TrayGeometryFor(cellPitch, centreMaxY, screenWidth);
+  const TrayGeometry geometry =
+      TrayGeometryFor(cellPitch, centreMaxY, screenFrame.width);
   const int32_t endRow = FindTrayEndRow(screenFrame, geometry.trayTopRow);
   if (endRow < 0) return false;
   trayTopRow = geometry.trayTopRow;
   trayEndRow = endRow;
   dragStep = geometry.dragStep;
-  sliceX = geometry.sliceX;
   return true;
 }
 
@@ -226,8 +222,7 @@ TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
   TrayGeometry geometry;
   geometry.trayTopRow = RoundHalfUp(lowestCentreY + pitch * trayGapFactor);
   geometry.dragStep = 5 * RoundHalfUp(pitch);
-  geometry.trayWidth = screenWidth - 30;
-  geometry.sliceX = screenWidth - geometry.dragStep - 31;
+  geometry.trayWidth = screenWidth - kHeldBackColumns;
   return geometry;
 }
 
@@ -239,7 +234,7 @@ bool TrayGeometryFits(long double pitch, int32_t lowestCentreY,
   const TrayGeometry g = TrayGeometryFor(pitch, lowestCentreY, screenWidth);
   // The strip needs its top row and a row below it for the white band.
   return g.trayTopRow >= 0 && g.trayTopRow + 1 < screenHeight &&
-         trayProbeX + g.dragStep < screenWidth && g.sliceX >= 0;
+         trayProbeX + g.dragStep < screenWidth;
 }
 
 int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow) {
@@ -255,9 +250,9 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
                             int64_t draggedDistance) {
   const int32_t screens =
       RoundHalfUp(static_cast<long double>(trayWidth) / screenWidth);
-  // Each drag back moves screenWidth - 60 pixels, which for very long trays
-  // falls short of one screen per drag.
-  const int64_t perDrag = screenWidth - 60;
+  // Each drag back falls short of the screen's width, which for very long
+  // trays adds up to more than one drag.
+  const int64_t perDrag = screenWidth - kScrollBackMargin - trayProbeX;
   const int64_t covering =
       perDrag > 0 ? (draggedDistance + perDrag - 1) / perDrag : 0;
   return static_cast<int32_t>(std::max<int64_t>(screens + 1, covering));
@@ -266,8 +261,8 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
 ReadOutcome ScanTray() {
   trayScrollSteps.clear();
   const int32_t w = ScreenWidth();
-  TrayGeometry geometry;
-  if (!LocateTrayStrip(w, geometry)) return ReadOutcome::NoTray;
+  if (!LocateTrayStrip()) return ReadOutcome::NoTray;
+  const TrayGeometry geometry = TrayGeometryFor(cellPitch, centreMaxY, w);
   const ReadOutcome look = LookBeforePressing(w);
   if (look != ReadOutcome::Read) return look;
   StitchedTray tray;
@@ -280,13 +275,4 @@ ReadOutcome ScanTray() {
   // start.
   ScrollTrayBack(int64_t{drag.movingDrags + 1} * LargestScroll());
   return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;
-}
-
-ReadOutcome ReadTray() {
-  boardMeanArea = ReadBoard();
-  if (!(boardMeanArea > 0)) return ReadOutcome::NoBoard;
-  if (LatticeTooLarge()) return ReadOutcome::BoardTooLarge;
-  const ReadOutcome scan = ScanTray();
-  if (scan != ReadOutcome::Read) return scan;
-  return ExtractPieces(boardMeanArea, trayTopRow);
 }
