@@ -222,17 +222,18 @@ TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
 }
 
-TEST(ReadingEndToEndFailureTest, NoWhiteBandInColumnTenIsNoTray) {
+TEST(ReadingEndToEndFailureTest, NoWhiteBandBelowTheStripIsNoTray) {
   const Puzzle puzzle =
       GeneratePuzzle(GeneratorSettings{.width = 6, .height = 4, .seed = 12});
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(1920, 1080, puzzle, PracticeSettings{});
   auto releases = std::make_shared<int32_t>(0);
-  const int32_t trayTop = model->layout.trayTop;
+  const int32_t bandTop = model->layout.bandTop;
   AttachWithOverlay(
       model,
-      [trayTop](const desktop::PixelTarget& target) {
-        Paint(target, 0, trayTop, 40, target.height - trayTop, Rgb{60, 60, 60});
+      [bandTop](const desktop::PixelTarget& target) {
+        Paint(target, 0, bandTop, target.width, target.height - bandTop,
+              Rgb{60, 60, 60});
       },
       releases);
 

@@ -178,16 +178,15 @@ class TrayScanningTest : public testing::Test {
 };
 
 TEST(TrayGeometryTest, WorkedNumbers) {
-  const TrayGeometry g = TrayGeometryFor(40.0L, 500, 1920);
+  const TrayGeometry g = TrayGeometryFor(40.0L, 500);
   EXPECT_EQ(g.trayTopRow, 530);  // 500 + 29.6, rounded up
   EXPECT_EQ(g.dragStep, 200);
-  EXPECT_EQ(g.trayWidth, 1890);
   EXPECT_TRUE(TrayGeometryFits(40.0L, 500, 1920, 1080));
 }
 
 TEST(TrayGeometryTest, DragStepRoundsThePitchBeforeMultiplying) {
-  EXPECT_EQ(TrayGeometryFor(40.4L, 500, 1920).dragStep, 200);
-  EXPECT_EQ(TrayGeometryFor(40.5L, 500, 1920).dragStep, 205);
+  EXPECT_EQ(TrayGeometryFor(40.4L, 500).dragStep, 200);
+  EXPECT_EQ(TrayGeometryFor(40.5L, 500).dragStep, 205);
 }
 
 struct ScrollBackCase {
@@ -254,25 +253,24 @@ INSTANTIATE_TEST_SUITE_P(
         // One cell only: the pitch stays at its "none" value.
         FitCase{"NoPitch", 2147483647.0L, 500, 1920, 1080, false},
         FitCase{"ZeroPitch", 0.0L, 500, 1920, 1080, false},
-        // The drag presses at column 210 and releases at column 10.
-        FitCase{"DragEndsOnTheLastColumn", 40.0L, 100, 211, 1080, true},
-        FitCase{"DragPressesPastTheScreen", 40.0L, 100, 210, 1080, false}),
+        FitCase{"StepAsWideAsTheScreen", 40.0L, 100, 200, 1080, true},
+        FitCase{"StepWiderThanTheScreen", 40.0L, 100, 199, 1080, false}),
     NamedByPrintout{});
 
 TEST(FindTrayEndRowTest, SearchesFromTheRowBelowTheTopAndStopsAboveTheLast) {
   ScreenFrame frame;
-  SetFrameSize(frame, 20, 10);             // all white
-  EXPECT_EQ(FindTrayEndRow(frame, 3), 4);  // row 3 itself is never tested
-  for (int32_t y = 0; y < 10; ++y)
-    SetPixel(frame, trayProbeX, y, 255, 255, 254);
-  EXPECT_EQ(FindTrayEndRow(frame, 3), -1);
-  SetPixel(frame, trayProbeX, 9, 255, 255, 255);  // the last row never ends it
-  EXPECT_EQ(FindTrayEndRow(frame, 3), -1);
-  SetPixel(frame, trayProbeX, 8, 255, 255, 255);
-  EXPECT_EQ(FindTrayEndRow(frame, 3), 8);
-  EXPECT_EQ(FindTrayEndRow(frame, 8), -1);
-  SetPixel(frame, trayProbeX + 1, 5, 255, 255, 255);  // only column 10 counts
-  EXPECT_EQ(FindTrayEndRow(frame, 3), 8);
+  SetFrameSize(frame, 20, 10);                 // all white
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), 4);  // row 3 is never tested
+  for (int32_t y = 0; y < 10; ++y) SetPixel(frame, 12, y, 255, 255, 254);
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), -1);
+  SetPixel(frame, 12, 9, 255, 255, 255);  // the last row never ends it
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), -1);
+  SetPixel(frame, 12, 8, 255, 255, 255);
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), 8);
+  EXPECT_EQ(FindTrayEndRow(frame, 8, 12), -1);
+  SetPixel(frame, 13, 5, 255, 255, 255);  // only the given column counts
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), 8);
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 20), -1);  // outside the frame
 }
 
 struct StitchCase {
@@ -307,17 +305,17 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   // The whole tray, to the screen's last column once it stopped.
   ASSERT_EQ(trayFrame.width, tray.contentWidth);
   ASSERT_EQ(trayFrame.height, tray.stripBottom - trayTopRow);
+  // One drag right that found the tray at its start, the drags to the left,
+  // and the drags back.
   EXPECT_EQ(Count(InputRecord::Kind::Press),
-            moving + 1 +
-                ScrollBackDragCount(trayFrame.width, 1920, (moving + 1) * 200));
+            1 + moving + 1 +
+                ScrollBackDragCount(trayFrame.width, 1920, (moving + 1) * 210));
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_EQ(tray.offset, 0);
   ExpectPointerRestsAfterScrollBack(tray.width);
 
-  // Column 0 is black from the capture's ring.
   for (int32_t y = 0; y < trayFrame.height; y += 9) {
-    EXPECT_EQ(FramePixel(trayFrame, 0, y), (Colour{0, 0, 0}));
-    for (int32_t c = 1; c < trayFrame.width; ++c) {
+    for (int32_t c = 0; c < trayFrame.width; ++c) {
       ASSERT_EQ(FramePixel(trayFrame, c, y), tray.ContentAt(c, trayTopRow + y))
           << "column " << c << " row " << y;
     }
@@ -377,11 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Looked at until two looks agree.
         UnevenCase{"EasesIntoPlace", 470, true, 0, 0, {200, 200, 70}},
-        // The second drag shows the 2 pixels crept since the first look,
-        // besides its own 200; the drag that no longer moves the tray shows
-        // the last 2.
-        UnevenCase{
-            "CreepsOnAfterItRested", 470, false, 2, 0, {198, 202, 68, 2}},
+        // The second drag to the left rests 2 pixels short; the third
+        // shows them crept besides its own move.
+        UnevenCase{"CreepsOnAfterItRested", 470, false, 2, 0, {200, 198, 72}},
         // A mark of a few columns changes at every release.
         UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}}),
     NamedByPrintout{});
@@ -450,8 +446,13 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
                                   {K::Press, 10, 4000},
                                   {K::Move, 1870, 4000},
                                   {K::Release, 1870, 4000}};
-  std::vector<Step> expected = {{K::Move, 10, 0}, {K::Move, 210, 12000}};
-  expected.insert(expected.end(), pass.begin() + 1, pass.end());
+  // First one drag to the right, which finds the tray at its start.
+  std::vector<Step> expected = {{K::Move, 10, 0},
+                                {K::Move, 10, 12000},
+                                {K::Press, 10, 62000},
+                                {K::Move, 210, 62000},
+                                {K::Release, 210, 62000}};
+  expected.insert(expected.end(), pass.begin(), pass.end());
   expected.insert(expected.end(), pass.begin(), pass.end());
   expected.push_back({K::Move, 10, 74000});
   expected.insert(expected.end(), back.begin() + 1, back.end());
@@ -510,13 +511,18 @@ TEST_F(TrayScanningTest, ATrayThatNeverEndsIsScannedForSixtySecondsAtMost) {
 
   EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
 
-  // The last drag to the left began within the bound; the tray is back.
+  // The last drag to the left began within the bound from the first; the
+  // tray is back.
+  int64_t firstScanPressUs = -1;
   int64_t lastScanPressUs = 0;
   for (const InputRecord& record : sim::InputLog())
-    if (record.kind == InputRecord::Kind::Press && record.x > trayProbeX)
+    if (record.kind == InputRecord::Kind::Press && record.x > trayProbeX) {
+      if (firstScanPressUs < 0) firstScanPressUs = record.timeUs;
       lastScanPressUs = record.timeUs;
-  EXPECT_LE(lastScanPressUs, kMaxTrayScanSeconds * 1'000'000);
-  EXPECT_GT(lastScanPressUs, (kMaxTrayScanSeconds - 1) * 1'000'000);
+    }
+  const int64_t scanning = lastScanPressUs - firstScanPressUs;
+  EXPECT_LE(scanning, kMaxTrayScanSeconds * 1'000'000);
+  EXPECT_GT(scanning, (kMaxTrayScanSeconds - 1) * 1'000'000);
   EXPECT_LT(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(),
                             int64_t{0}),
             int64_t{kMaxTrayScreens} * tray.width / 4);

@@ -73,10 +73,10 @@ bool WriteAnnotated(const std::string& path, const ScreenFrame& shot,
                     const ScreenFrame* tray, ReadOutcome outcome) {
   ScreenFrame canvas;
   AssignFrame(canvas, shot);
-  if (tray != nullptr && BoardWasRead(outcome) &&
-      outcome != ReadOutcome::NoTray) {
-    SetFrameWidth(canvas, std::max(canvas.width, tray->width));
-    CopyFrame(canvas, 0, trayTopRow, tray->width, tray->height, *tray, 0, 0);
+  if (tray != nullptr && StripWasFound(outcome)) {
+    SetFrameWidth(canvas, std::max(canvas.width, trayLeftColumn + tray->width));
+    CopyFrame(canvas, trayLeftColumn, trayTopRow, tray->width, tray->height,
+              *tray, 0, 0);
   }
   DrawReading(canvas, outcome);
   if (WritePngFile(path, canvas)) return true;

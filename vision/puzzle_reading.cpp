@@ -29,13 +29,15 @@ ReadOutcome ReadTheBoard(const PictureSource& source, ReadingWatcher& watcher) {
 // board's reading blackened screenFrame's outer ring, which would hide a
 // piece cut by the picture's right edge.
 ReadOutcome TakeStillTray(const PictureSource& source) {
-  if (!LocateTrayStrip()) return ReadOutcome::NoTray;
+  const ReadOutcome strip = LocateTrayStrip();
+  if (strip != ReadOutcome::Read) return strip;
   if (source.stitchedTray != nullptr) {
     AssignFrame(trayFrame, *source.stitchedTray);
   } else {
-    SetFrameSize(trayFrame, source.screenshot->width, trayEndRow - trayTopRow);
+    SetFrameSize(trayFrame, trayRightColumn - trayLeftColumn,
+                 trayEndRow - trayTopRow);
     CopyFrame(trayFrame, 0, 0, trayFrame.width, trayFrame.height,
-              *source.screenshot, 0, trayTopRow);
+              *source.screenshot, trayLeftColumn, trayTopRow);
   }
   return ReadOutcome::Read;
 }
@@ -58,8 +60,9 @@ ReadOutcome ReadPuzzle(const PictureSource& source, ReadingWatcher& watcher) {
     return source.screenshot != nullptr ? TakeStillTray(source) : ScanTray();
   });
   if (outcome != ReadOutcome::Read) return outcome;
-  return Stage(watcher, ReadingStage::Pieces,
-               [] { return ExtractPieces(boardMeanArea, trayTopRow); });
+  return Stage(watcher, ReadingStage::Pieces, [] {
+    return ExtractPieces(boardMeanArea, trayTopRow, trayLeftColumn);
+  });
 }
 
 ReadOutcome ReadPuzzle(const PictureSource& source) {
