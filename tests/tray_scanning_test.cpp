@@ -57,12 +57,18 @@ Colour PatternAt(int32_t column, int32_t y) {
 
 // A puzzle of our own: a board of 2 x 3 white cells, a strip below it whose
 // content scrolls with the pointer while the left button is held (clamped at
-// both ends), and a white band below the strip. A patch `animateWidth`
-// pixels wide near the strip's left end changes colour at every release, so
-// the tray never looks the same twice. `follow` is the tray's move for each
-// pixel of pointer move, in percent (100: exactly with the pointer); with
+// both ends), and a white band below the strip. The strip spans columns
+// [stripLeft, stripRight) (-1: the screen's width), as a window would, over
+// a dark desktop; a dark caption panel may take `captionWidth` columns at
+// one end of it, and a scroll bar its bottom rows (a light track, a grey
+// thumb that follows the scroll). A patch `animateWidth` pixels wide near
+// the strip's left end changes colour at every release, so the tray never
+// looks the same twice. `follow` is the tray's move for each pixel of
+// pointer move, in percent (100: exactly with the pointer); with
 // `easeLooks` the tray is shown halfway to its place at each look after a
 // release, as trays that ease into place do.
+enum class Caption { None, Left, Right };
+
 struct ScrollingTray {
   int32_t width = 1920;
   int32_t height = 1080;
@@ -72,6 +78,11 @@ struct ScrollingTray {
   int32_t boardTop = 50;
   int32_t stripTop = 130;
   int32_t stripBottom = 330;  // first row of the white band
+  int32_t stripLeft = 0;
+  int32_t stripRight = -1;
+  Caption caption = Caption::None;
+  int32_t captionWidth = 60;
+  bool scrollBar = false;
   int32_t contentWidth = 1920;
   bool whiteBand = true;
   int32_t animateWidth = 0;
@@ -83,6 +94,22 @@ struct ScrollingTray {
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
+
+  static constexpr int32_t kBarHeight = 12;
+  static constexpr Colour kCaptionPanel{72, 86, 110};
+  static constexpr Colour kTrack{224, 226, 230};
+  static constexpr Colour kThumb{150, 156, 168};
+
+  int32_t StripRight() const { return stripRight < 0 ? width : stripRight; }
+  int32_t ViewLeft() const {
+    return stripLeft + (caption == Caption::Left ? captionWidth : 0);
+  }
+  int32_t ViewRight() const {
+    return StripRight() - (caption == Caption::Right ? captionWidth : 0);
+  }
+  int32_t ViewWidth() const { return ViewRight() - ViewLeft(); }
+  int32_t MaxOffset() const { return std::max(contentWidth - ViewWidth(), 0); }
+  int32_t BarTop() const { return stripBottom - kBarHeight; }
 
   Colour ContentAt(int32_t column, int32_t y) const {
     const int32_t row = y - stripTop;
@@ -100,6 +127,16 @@ struct ScrollingTray {
   int32_t pressOffset = 0;
   int32_t releases = 0;
 
+  void RenderScrollBar(const desktop::PixelTarget& screen) const {
+    const int64_t view = ViewWidth();
+    const auto thumbWidth = static_cast<int32_t>(
+        std::max<int64_t>(view * view / std::max(contentWidth, 1), 20));
+    const auto thumbLeft = static_cast<int32_t>(
+        ViewLeft() + int64_t{shownOffset} * view / std::max(contentWidth, 1));
+    Fill(screen, ViewLeft(), BarTop(), ViewWidth(), kBarHeight, kTrack);
+    Fill(screen, thumbLeft, BarTop() + 2, thumbWidth, kBarHeight - 4, kThumb);
+  }
+
   void Render(const desktop::PixelTarget& screen) const {
     if (creep > 0) {
       if (held) shownOffset = offset;
@@ -115,26 +152,37 @@ struct ScrollingTray {
         Fill(screen, boardLeft + k * pitch, boardTop + j * pitch, cell, cell,
              kWhite);
     for (int32_t y = stripTop; y < stripBottom; ++y)
-      for (int32_t x = 0; x < width; ++x)
-        Put(screen, x, y, ContentAt(x + shownOffset, y));
+      for (int32_t x = ViewLeft(); x < ViewRight(); ++x)
+        Put(screen, x, y, ContentAt(x - ViewLeft() + shownOffset, y));
+    if (caption != Caption::None) {
+      const int32_t left = caption == Caption::Left ? stripLeft : ViewRight();
+      Fill(screen, left, stripTop, captionWidth, stripBottom - stripTop,
+           kCaptionPanel);
+      Fill(screen, left + 20, stripTop + 60, 20, 20, kTrack);  // an arrow
+    }
+    if (scrollBar) RenderScrollBar(screen);
     if (animateWidth > 0)
       Fill(screen, 12, stripTop + 10, animateWidth, 8,
            Colour{static_cast<uint8_t>(releases * 37 % 200), 0, 0});
-    if (whiteBand) Fill(screen, 0, stripBottom, width, 30, kWhite);
+    if (whiteBand)
+      Fill(screen, stripLeft, stripBottom, StripRight() - stripLeft, 30,
+           kWhite);
   }
 
   void OnPointer(const InputRecord& input) {
     switch (input.kind) {
       case InputRecord::Kind::Press:
         if (creep > 0) shownOffset = offset;
-        held = input.y >= stripTop && input.y < stripBottom;
+        held = input.y >= stripTop && input.y < stripBottom &&
+               !(scrollBar && input.y >= BarTop()) && input.x >= ViewLeft() &&
+               input.x < ViewRight();
         pressX = input.x;
         pressOffset = offset;
         break;
       case InputRecord::Kind::Move:
         if (held)
           offset = std::clamp(pressOffset - (input.x - pressX) * follow / 100,
-                              0, contentWidth - width);
+                              0, MaxOffset());
         break;
       case InputRecord::Kind::Release:
         held = false;
@@ -332,6 +380,104 @@ INSTANTIATE_TEST_SUITE_P(
                     StitchCase{"SeveralScreens", 4107, 20, 107}),
     NamedByPrintout{});
 
+// The puzzle where users keep it: in a window anywhere on the screen, the
+// tray left scrolled, a scroll bar or a caption in the strip. The tray is
+// brought to its start and read whole from there, the scroll bar's rows
+// are left out, and every input stays inside the strip.
+struct PlacementCase {
+  const char* name;
+  int32_t stripLeft;
+  int32_t stripRight;
+  int32_t startOffset;  // -1: scrolled to its end
+  Caption caption;
+  bool scrollBar;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class PlacementTest : public TrayScanningTest,
+                      public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
+  const PlacementCase& c = GetParam();
+  ScrollingTray tray;
+  tray.stripLeft = c.stripLeft;
+  tray.stripRight = c.stripRight;
+  tray.boardLeft = c.stripLeft + 100;
+  tray.caption = c.caption;
+  tray.scrollBar = c.scrollBar;
+  tray.contentWidth = 2500;
+  tray.offset = tray.shownOffset =
+      c.startOffset < 0 ? tray.MaxOffset() : c.startOffset;
+  const int32_t startOffset = tray.offset;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  EXPECT_EQ(trayLeftColumn, tray.ViewLeft());
+  EXPECT_EQ(trayRightColumn, tray.ViewRight());
+  EXPECT_EQ(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+            startOffset);
+  EXPECT_EQ(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(), 0),
+            tray.MaxOffset());
+  ASSERT_EQ(trayFrame.width, tray.contentWidth);
+  const int32_t contentRows =
+      (c.scrollBar ? tray.BarTop() : tray.stripBottom) - trayTopRow;
+  for (int32_t y = 0; y < trayFrame.height; y += y + 7 < contentRows ? 7 : 1)
+    for (int32_t column = 0; column < trayFrame.width; ++column) {
+      if (y < contentRows) {
+        ASSERT_EQ(FramePixel(trayFrame, column, y),
+                  tray.ContentAt(column, trayTopRow + y))
+            << "column " << column << " row " << y;
+      } else {  // the scroll bar: its track at most, never its thumb
+        ASSERT_NE(FramePixel(trayFrame, column, y), ScrollingTray::kThumb)
+            << "column " << column << " row " << y;
+      }
+    }
+  EXPECT_EQ(tray.offset, 0);
+  for (const InputRecord& record : sim::InputLog()) {
+    EXPECT_GE(record.x, trayLeftColumn);
+    EXPECT_LT(record.x, trayRightColumn);
+    EXPECT_EQ(record.y, trayTopRow);
+  }
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PlacementTest,
+    testing::Values(
+        PlacementCase{"FullScreenScrolledPartWay", 0, -1, 700, Caption::None,
+                      false},
+        PlacementCase{"WindowInTheMiddle", 500, 1400, 0, Caption::None, false},
+        PlacementCase{"WindowAtTheLeftScrolledToItsEnd", 0, 800, -1,
+                      Caption::None, false},
+        PlacementCase{"WindowAtTheRightWithAScrollBar", 1100, 1920, 50,
+                      Caption::None, true},
+        PlacementCase{"ScrollBarScrolledToItsEnd", 300, 1500, -1, Caption::None,
+                      true},
+        PlacementCase{"CaptionAtTheLeft", 200, 1300, 450, Caption::Left, false},
+        PlacementCase{"CaptionAtTheRightAndAScrollBar", 300, 1700, 1000,
+                      Caption::Right, true}),
+    NamedByPrintout{});
+
+TEST_F(TrayScanningTest, AStripTooNarrowForADragIsRefusedUntouched) {
+  ScrollingTray tray;
+  tray.stripLeft = 380;
+  tray.stripRight = 380 + trayProbeX + 200 + kScrollBackMargin - 1;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), ReadOutcome::TrayTooNarrow);
+  EXPECT_TRUE(sim::InputLog().empty());
+
+  tray.stripRight += 1;  // wide enough
+  sim::MarkScreenChanged();
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+  EXPECT_EQ(ScanTray(), ReadOutcome::Read);
+}
+
 // Trays that do not simply stop where the pointer left them, or that show
 // something else changing: each drag's scroll is still measured right and
 // the whole tray stitched.
@@ -527,6 +673,23 @@ TEST_F(TrayScanningTest, ATrayThatNeverEndsIsScannedForSixtySecondsAtMost) {
                             int64_t{0}),
             int64_t{kMaxTrayScreens} * tray.width / 4);
   EXPECT_EQ(tray.offset, 0);
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+TEST_F(TrayScanningTest, ATrayWithNoStartInReachIsNotReadAtAll) {
+  // 100 strips, scrolled 96.7 along (a piece in view); 64 rewound at most.
+  ScrollingTray tray = EndlessTray(300);
+  tray.offset = tray.shownOffset = 29000;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), ReadOutcome::TrayNotAtStart);
+
+  EXPECT_TRUE(trayScrollSteps.empty());
+  EXPECT_EQ(trayFrame.width, 0);
+  EXPECT_GT(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+            (kMaxTrayScreens - 1) * tray.width);
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
