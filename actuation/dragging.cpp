@@ -1,5 +1,6 @@
 #include "actuation/dragging.h"
 
+#include "pacing/desktop_area.h"
 #include "pacing/guarded_input.h"
 #include "pacing/pacing.h"
 #include "pacing/rounding.h"
@@ -19,8 +20,8 @@ constexpr int32_t kReleasePause = 200;  // periods around the release
 bool DropTaken(const DragPoints& points) {
   uint8_t pixel[3] = {};
   uint8_t* rows[1] = {pixel};
-  if (!desktop::CopyScreenRect({rows, 1, 1}, 0, 0, 1, 1, points.targetX,
-                               points.targetY))
+  if (!CopyDesktopRect({rows, 1, 1}, 0, 0, 1, 1, points.targetX,
+                       points.targetY))
     throw RunStopped{RunStop::ScreenUnreadable};
   return pixel[0] != 255 || pixel[1] != 255 || pixel[2] != 255;
 }

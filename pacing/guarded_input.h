@@ -25,7 +25,8 @@ class GuardedRun {
   GuardedRun& operator=(const GuardedRun&) = delete;
 };
 
-// Input of the run. Outside a guarded run they only send.
+// Input of the run, at frame pixels (pacing/desktop_area.h). Outside a
+// guarded run they only send.
 void MoveCursor(int32_t x, int32_t y);
 void PressButton();
 void ReleaseButton();

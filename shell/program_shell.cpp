@@ -31,7 +31,7 @@ void StartUp() {
   if (!desktop::RegisterNumpad0HotKey(mainWindow, hotKeyId))
     ShowTitle(mainWindow, kHotKeyTakenTitle);
 
-  const desktop::ScreenSize screen = desktop::GetScreenSize();
+  const desktop::ScreenRect screen = desktop::GetScreenRect();
   SetFrameWidth(screenFrame, screen.width);
   SetFrameHeight(screenFrame, screen.height);
   SetFrameSize(trayFrame, 0, 0);

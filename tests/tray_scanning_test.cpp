@@ -72,6 +72,10 @@ enum class Caption { None, Left, Right };
 struct ScrollingTray {
   int32_t width = 1920;
   int32_t height = 1080;
+  // The desktop's left edge: negative when a monitor lies left of the
+  // primary one. Everything but the pointer's input is in screen pixels
+  // from that edge.
+  int32_t originX = 0;
   int32_t cell = 36;
   int32_t pitch = 40;
   int32_t boardLeft = 400;
@@ -169,7 +173,9 @@ struct ScrollingTray {
            kWhite);
   }
 
-  void OnPointer(const InputRecord& input) {
+  void OnPointer(const InputRecord& desktopInput) {
+    InputRecord input = desktopInput;
+    input.x -= originX;
     switch (input.kind) {
       case InputRecord::Kind::Press:
         if (creep > 0) shownOffset = offset;
@@ -200,7 +206,7 @@ struct ScrollingTray {
 class TrayScanningTest : public testing::Test {
  protected:
   void Attach(ScrollingTray& tray) {
-    sim::Reset(tray.width, tray.height);
+    sim::Reset(tray.width, tray.height, {tray.originX, 0});
     timerEvent = desktop::CreateAutoResetEvent();
     SetFrameSize(screenFrame, tray.width, tray.height);
     ScrollingTray* app = &tray;
@@ -391,6 +397,7 @@ struct PlacementCase {
   int32_t startOffset;  // -1: scrolled to its end
   Caption caption;
   bool scrollBar;
+  int32_t originX = 0;  // the desktop's left edge
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
@@ -406,6 +413,8 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
   tray.boardLeft = c.stripLeft + 100;
   tray.caption = c.caption;
   tray.scrollBar = c.scrollBar;
+  tray.originX = c.originX;
+  tray.width = c.originX < 0 ? 3840 : 1920;
   tray.contentWidth = 2500;
   tray.offset = tray.shownOffset =
       c.startOffset < 0 ? tray.MaxOffset() : c.startOffset;
@@ -437,8 +446,8 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
     }
   EXPECT_EQ(tray.offset, 0);
   for (const InputRecord& record : sim::InputLog()) {
-    EXPECT_GE(record.x, trayLeftColumn);
-    EXPECT_LT(record.x, trayRightColumn);
+    EXPECT_GE(record.x, trayLeftColumn + c.originX);
+    EXPECT_LT(record.x, trayRightColumn + c.originX);
     EXPECT_EQ(record.y, trayTopRow);
   }
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
@@ -459,7 +468,11 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         PlacementCase{"CaptionAtTheLeft", 200, 1300, 450, Caption::Left, false},
         PlacementCase{"CaptionAtTheRightAndAScrollBar", 300, 1700, 1000,
-                      Caption::Right, true}),
+                      Caption::Right, true},
+        // A desktop from (-1920, 0) to (1920, 1080), the puzzle on the
+        // monitor left of the primary.
+        PlacementCase{"OnTheMonitorLeftOfThePrimary", 200, 1500, 600,
+                      Caption::None, true, -1920}),
     NamedByPrintout{});
 
 TEST_F(TrayScanningTest, AStripTooNarrowForADragIsRefusedUntouched) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pacing/desktop_area.h"
 #include "pacing/run_stop.h"
 #include "platform/desktop.h"
 
@@ -71,8 +72,7 @@ void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   // A refused copy holds no picture; read on, it could pass for a black
   // screen that matches, or for a board.
-  if (!desktop::CopyScreenRect(TargetOf(frame), dstX, dstY, width, height, srcX,
-                               srcY))
+  if (!CopyDesktopRect(TargetOf(frame), dstX, dstY, width, height, srcX, srcY))
     throw RunStopped{RunStop::ScreenUnreadable};
 }
 

@@ -31,14 +31,16 @@ struct WindowRecord {
   desktop::WindowProcedure procedure = nullptr;
   std::string title;
   std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
-  std::string report;  // the text inside the window
+  std::string report;                     // the text inside the window
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
   bool onTop = false;
 };
 
 struct State {
-  // Screen: rows of 3 * width bytes, bytes blue, green, red.
+  // Screen: rows of 3 * width bytes, bytes blue, green, red; its top-left
+  // pixel at `origin` in desktop coordinates.
+  desktop::Point origin{0, 0};
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> pixels;
