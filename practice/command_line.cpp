@@ -21,7 +21,9 @@ int Usage() {
                "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS] "
                "[STYLE...]\n"
                "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
-               "tray textured|flat, board high|low\n");
+               "tray textured|flat, board high|low,\n"
+               "       window X Y WIDTH HEIGHT, scroll PIXELS, scrollbar, "
+               "caption left|right, colours N\n");
   return kBadInput;
 }
 
