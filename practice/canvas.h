@@ -28,8 +28,7 @@ inline ScreenRect Visible(const Canvas& canvas, const ScreenRect& rect,
 
 // A screen pixel the canvas holds.
 inline void Put(const Canvas& canvas, int32_t x, int32_t y, const Rgb& colour) {
-  uint8_t* pixel =
-      canvas.target.rows[y - canvas.top] + 3 * (x - canvas.left);
+  uint8_t* pixel = canvas.target.rows[y - canvas.top] + 3 * (x - canvas.left);
   pixel[0] = colour.blue;
   pixel[1] = colour.green;
   pixel[2] = colour.red;

@@ -113,8 +113,7 @@ bool ParseGeneratorOption(std::string_view option, std::string_view value,
 
 // The words after WIDTH HEIGHT SEED: options starting with "--", each with
 // its value, and style words, in any order.
-bool ParseGeneratorWords(int count, char** words,
-                         GeneratorSettings& settings) {
+bool ParseGeneratorWords(int count, char** words, GeneratorSettings& settings) {
   std::vector<std::string_view> styleWords;
   for (int i = 0; i < count; ++i) {
     const std::string_view word = words[i];

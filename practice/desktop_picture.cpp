@@ -123,7 +123,8 @@ void DrawTitleBar(const Canvas& canvas, const ScreenRect& bar) {
   Fill(canvas, {bar.x + 12, bar.y + bar.height / 2 - 2, 120, 4}, kTitleText,
        bar);
   for (int i = 1; i <= 3; ++i)
-    Fill(canvas, {bar.x + bar.width - i * 34, bar.y + bar.height / 2 - 1, 12, 3},
+    Fill(canvas,
+         {bar.x + bar.width - i * 34, bar.y + bar.height / 2 - 1, 12, 3},
          kTitleText, bar);
 }
 
@@ -132,13 +133,15 @@ void DrawTitleBar(const Canvas& canvas, const ScreenRect& bar) {
 void DrawFrame(const Canvas& canvas, const ScreenRect& client) {
   const ScreenRect frame = WindowFrame(client);
   Fill(canvas, {frame.x, frame.y, frame.width, kBorder}, kFrameBorder);
-  Fill(canvas, {frame.x, frame.y + frame.height - kBorder, frame.width, kBorder},
+  Fill(canvas,
+       {frame.x, frame.y + frame.height - kBorder, frame.width, kBorder},
        kFrameBorder);
   Fill(canvas, {frame.x, frame.y, kBorder, frame.height}, kFrameBorder);
-  Fill(canvas, {frame.x + frame.width - kBorder, frame.y, kBorder, frame.height},
+  Fill(canvas,
+       {frame.x + frame.width - kBorder, frame.y, kBorder, frame.height},
        kFrameBorder);
-  DrawTitleBar(canvas, {client.x, client.y - kTitleHeight, client.width,
-                        kTitleHeight});
+  DrawTitleBar(canvas,
+               {client.x, client.y - kTitleHeight, client.width, kTitleHeight});
 }
 
 // Another light window, a page of text, where there is room beside the
@@ -147,8 +150,7 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
   const ScreenRect all = CanvasRect(canvas);
   const int32_t w = 360;
   const int32_t h = 240;
-  const ScreenRect free{all.x + 110, all.y + kTitleHeight + 10,
-                        all.width - 120,
+  const ScreenRect free{all.x + 110, all.y + kTitleHeight + 10, all.width - 120,
                         all.height - kTaskBarHeight - kTitleHeight - 20};
   const ScreenRect tries[] = {
       {frame.x + frame.width + 24, frame.y + 40, w, h},
@@ -162,8 +164,9 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
     if (!inside || Meets(around, frame)) continue;
     Fill(canvas, client, kPaper);
     for (int32_t line = 0; line * 14 + 40 < h; ++line)
-      Fill(canvas, {client.x + 16, client.y + 16 + line * 14,
-                    line % 3 == 2 ? 180 : 300, 4},
+      Fill(canvas,
+           {client.x + 16, client.y + 16 + line * 14, line % 3 == 2 ? 180 : 300,
+            4},
            kTextLine);
     DrawFrame(canvas, client);
     return;
@@ -174,7 +177,8 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
 
 ScreenRect WindowFrame(const ScreenRect& client) {
   return {client.x - kBorder, client.y - kTitleHeight - kBorder,
-          client.width + 2 * kBorder, client.height + kTitleHeight + 2 * kBorder};
+          client.width + 2 * kBorder,
+          client.height + kTitleHeight + 2 * kBorder};
 }
 
 void DrawDesktop(const Canvas& canvas, const ScreenRect& client) {

@@ -224,8 +224,8 @@ int32_t ThumbScroll(const PracticeModel& model, int32_t x) {
   const int32_t free =
       model.layout.viewWidth - ScrollThumb(model).width;  // thumb travel
   if (free <= 0) return model.scroll;
-  const int64_t moved = static_cast<int64_t>(x - model.drag.startX) *
-                        MaxScroll(model) / free;
+  const int64_t moved =
+      static_cast<int64_t>(x - model.drag.startX) * MaxScroll(model) / free;
   return model.drag.startScroll + static_cast<int32_t>(moved);
 }
 
@@ -288,10 +288,10 @@ PracticeModel MakePracticeModel(const Puzzle& puzzle,
   PracticeModel model;
   model.settings = Sane(settings);
   model.puzzle = puzzle;
-  model.colours = model.settings.paletteSize >= 2
-                      ? RepeatingColours(puzzle.pieces.size(),
-                                         model.settings.paletteSize)
-                      : ShownColours(puzzle);
+  model.colours =
+      model.settings.paletteSize >= 2
+          ? RepeatingColours(puzzle.pieces.size(), model.settings.paletteSize)
+          : ShownColours(puzzle);
   model.layout = LayOut(puzzle, model.settings);
   for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
     model.tray.push_back(static_cast<int>(i));
@@ -427,9 +427,9 @@ ThumbSpan ScrollThumb(const PracticeModel& model) {
   // scroll's share of the way, never shorter than a grip.
   const int64_t track = model.layout.viewWidth;
   const int64_t content = TrayContentWidth(model);
-  const int64_t width = std::clamp<int64_t>(
-      track * track / std::max<int64_t>(content, 1), std::min<int64_t>(track, 16),
-      track);
+  const int64_t width =
+      std::clamp<int64_t>(track * track / std::max<int64_t>(content, 1),
+                          std::min<int64_t>(track, 16), track);
   const int64_t maxScroll = MaxScroll(model);
   const int64_t along =
       maxScroll > 0 ? (track - width) * model.scroll / maxScroll : 0;

@@ -88,8 +88,8 @@ void DrawTray(const PracticeModel& model, const Canvas& canvas) {
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
-    DrawPiece(model, canvas, piece,
-              TrayScreenX(model, TrayPieceX(model, slot)), l.pieceTop, view);
+    DrawPiece(model, canvas, piece, TrayScreenX(model, TrayPieceX(model, slot)),
+              l.pieceTop, view);
   }
 }
 
@@ -120,8 +120,7 @@ void DrawCaption(const PracticeModel& model, const Canvas& canvas) {
   const int32_t markLeft = panel.x + inset + (left ? 0 : 2);
   Fill(canvas, {markLeft, panel.y + 8, markWidth * 3 / 4, 4}, kCaptionMark,
        panel);
-  Fill(canvas, {markLeft, panel.y + 16, markWidth / 2, 4}, kCaptionMark,
-       panel);
+  Fill(canvas, {markLeft, panel.y + 16, markWidth / 2, 4}, kCaptionMark, panel);
   const int32_t button = std::min(markWidth, 24);
   for (int i = 0; i < 2; ++i) {
     const ScreenRect box{markLeft, panel.y + 28 + i * (button + 6), button,

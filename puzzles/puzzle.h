@@ -50,7 +50,7 @@ struct PuzzleStyle {
   BoardPlacement board = BoardPlacement::High;
   // Where the user keeps the puzzle and what decorates its strip.
   ScreenRect window = {};  // the window's client area; empty: full screen
-  int scroll = 0;       // the tray starts scrolled this far (pixels)
+  int scroll = 0;          // the tray starts scrolled this far (pixels)
   bool scrollBar = false;  // along the strip's bottom rows
   CaptionSide caption = CaptionSide::None;
   int paletteSize = 0;  // colours repeat from this many; 0: each its own

@@ -263,8 +263,7 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
       return Fail(error, line,
                   count == 1 ? "style settings come as pairs: NAME VALUE ('" +
                                    name + "' has no value)"
-                             : "'" + name + "' takes " +
-                                   std::to_string(count) +
+                             : "'" + name + "' takes " + std::to_string(count) +
                                    " values: window X Y WIDTH HEIGHT");
     }
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
