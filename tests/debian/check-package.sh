@@ -5,10 +5,11 @@
 # and its icon, the manual pages (rendered by man without a warning), and
 # that the programs run from a throwaway root (dpkg -x).
 #
-#   check-package.sh BUILD_DIR VERSION
+#   check-package.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
-build=$(realpath "$1")
-version=$2
+cpack=$1
+build=$(realpath "$2")
+version=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 complain() { echo "$*" >&2; status=1; }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   echo "cpack failed" >&2
   exit 1
