@@ -58,6 +58,9 @@ std::string RunText(const RunRecord& record) {
   text << "tray scroll steps";
   for (int32_t step : record.scrollSteps) text << ' ' << step;
   text << '\n';
+  if (record.trayLeftScrolled)
+    text << "tray left scrolled: the run stopped during the scan, before "
+            "the tray was back at its start\n";
   return text.str();
 }
 

@@ -5,7 +5,7 @@
 //   tray.png     the stitched tray, when the scan got that far
 //   puzzle.txt   the board and pieces as read, when the board was read
 //   run.txt      the final title, the seconds of each phase, the tray's
-//                scroll steps
+//                scroll steps, and whether the run left the tray scrolled
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,7 @@ struct RunRecord {
   std::string title;
   std::vector<PhaseTime> phases;
   std::vector<int32_t> scrollSteps;
+  bool trayLeftScrolled = false;  // stopped during the scan
 };
 
 // The puzzle the last reading left: its board, and with `withPieces` the

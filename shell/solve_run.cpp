@@ -1,5 +1,6 @@
 #include "shell/solve_run.h"
 
+#include <string_view>
 #include <vector>
 
 #include "actuation/dragging.h"
@@ -54,6 +55,8 @@ long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
          static_cast<long double>(frequency);
 }
 
+constexpr std::string_view kScanPhase = "scanning the tray";
+
 struct PhaseSpan {
   const char* phase;
   int64_t start;  // performance counter
@@ -88,7 +91,7 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
   if (reading != ReadOutcome::Read) return reading;
   record.boardRead = true;
   record.puzzle = PuzzleAsRead(false);
-  Timed(spans, "scanning the tray", "solver: scanning the tray",
+  Timed(spans, kScanPhase.data(), "solver: scanning the tray",
         [&] { reading = ScanTray(); });
   // Any other outcome came before the first drag, with nothing stitched.
   if (reading != ReadOutcome::Read &&
@@ -151,8 +154,14 @@ void RunSolve() {
     solved = ReadSolveAndPlay(record, spans);
   } catch (const RunStopped& stop) {
     record.title = TitleForStop(stop.reason);
-    if (!spans.empty() && spans.back().end == 0)
+    if (!spans.empty() && spans.back().end == 0) {
       spans.back().end = desktop::ReadPerformanceCounter();
+      // The tray stays where the scan's drags took it.
+      if (spans.back().phase == kScanPhase) {
+        record.scrollSteps = trayScrollSteps;
+        record.trayLeftScrolled = true;
+      }
+    }
   }
   ShowTitle(mainWindow, record.title);
   // Written after the last mouse action; a folder that cannot be written

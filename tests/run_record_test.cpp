@@ -185,6 +185,32 @@ TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
     EXPECT_EQ(read.pieces[i].rows, puzzle.pieces[i].rows) << "piece " << i;
 }
 
+// Stopped by the user in the middle of the scan: the tray is left where
+// the drags took it, and the record says so, with the steps dragged so far.
+TEST_F(RunRecordTest, ARunStoppedDuringTheScanRecordsItsStepsSoFar) {
+  model_ = AttachPracticeToSim(WidePuzzle());
+  sim::SetUserScript([this](const sim::InputRecord& input) {
+    if (input.kind == sim::InputRecord::Kind::Move &&
+        model_->drag.kind == DragKind::Scroll && trayScrollSteps.size() == 2)
+      sim::MoveCursorAsUser(input.x + 60, input.y + 90);
+  });
+  sim::PostHotKey(1);
+  RunProgram();
+  ASSERT_EQ(sim::WindowTitle(), "solver: stopped by the user");
+  ASSERT_GT(model_->scroll, 0);
+
+  EXPECT_EQ(RecordFiles(), (Files{"puzzle.txt", "run.txt", "screen.png"}));
+  const std::string text = ReadText(Record() / "run.txt");
+  EXPECT_NE(text.find("tray scroll steps " +
+                      std::to_string(trayScrollSteps[0]) + " " +
+                      std::to_string(trayScrollSteps[1]) + "\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\ntray left scrolled: the run stopped during the scan"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(RunRecordTest, IsWrittenAfterTheLastMouseAction) {
   const fs::path record = Record();
   model_ = AttachPracticeToSim(
