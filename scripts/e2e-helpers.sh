@@ -155,21 +155,50 @@ check_left_alone() {
 # STATE (the user's state folder, or a wine prefix's users), if there is one.
 record_folder() { find "$1" -type d -name last-run -print -quit 2>/dev/null || true; }
 
-# check_record OUTCOME TITLE STATE: a solved run left no record; any other
-# (OUTCOME no-packing or stopped) left, once the title is set, a whole
-# record holding the title, the capture, the stitched tray and the puzzle.
+# check_record KIND TITLE STATE: a solved run (KIND solved) left no record;
+# any other left, once the title is set, a whole record holding the title
+# and what the run got to: the capture always; the stitched tray and the
+# puzzle as read after a whole scan (no-packing, stopped: stopped during the
+# drags); the puzzle alone when it stopped during the scan (stopped-scanning,
+# whose run.txt says the tray was left scrolled); neither when no board was
+# found (no-board). Then the README's command reads the record back.
 check_record() {
-  local outcome=$1 title=$2 state=$3 record file
-  if [[ $outcome == solved ]]; then
+  local kind=$1 title=$2 state=$3 record file files=(screen.png) reading=0
+  if [[ $kind == solved ]]; then
     [[ -z $(record_folder "$state") ]] || fail "a solved run left a record"
     return 0
   fi
+  case $kind in
+    no-packing | stopped) files+=(tray.png puzzle.txt) ;;
+    stopped-scanning) files+=(puzzle.txt) reading='[03]' ;;
+    no-board) reading=1 ;;
+  esac
   record_written() { record=$(record_folder "$state") && [[ -n $record && -s $record/run.txt ]]; }
   TIMEOUT=60 wait_for record_written || fail "no record of the run"
-  for file in screen.png tray.png puzzle.txt; do
+  for file in "${files[@]}"; do
     [[ -s $record/$file ]] || fail "the record has no $file"
   done
   grep -qx "title $title" "$record/run.txt" || fail "run.txt does not hold the title"
+  if [[ $kind == stopped-scanning ]]; then
+    grep -q "^tray left scrolled" "$record/run.txt" || fail "run.txt does not say the tray was left scrolled"
+  fi
+  read_record "$record" "$reading"
+}
+
+# read_record RECORD STATUS: the README's command for a failed run's record,
+# run with the script's `reader` (an array: karvento-read, or wine and
+# karvento-read.exe) in the folder that holds it, reads it with that exit
+# status (a pattern) and draws read.png, whatever the record lacks.
+read_record() {
+  local record=$1 expected=$2 status=0 slash=/
+  [[ $e2e_wine == yes ]] && slash='\'
+  (cd "$(dirname "$record")" &&
+    "${reader[@]}" --annotate read.png --tray "last-run${slash}tray.png" \
+      "last-run${slash}screen.png" >read.txt 2>read.err) || status=$?
+  echo "the record read back: exit $status, $(grep -c '^piece' "$record/../read.txt" || true) pieces"
+  [[ $status == $expected ]] ||
+    fail "the README's command on the record exits $status: $(cat "$record/../read.err")"
+  [[ -s $record/../read.png ]] || fail "the README's command on the record drew no read.png"
 }
 
 # --- A window manager and what it shows ------------------------------------
