@@ -78,11 +78,11 @@ std::string GroupedSteps(int64_t steps, char decimalSeparator) {
 std::string StepsLine(const SearchOutcome& outcome, char decimalSeparator) {
   std::string line = "Steps: " + GroupedSteps(outcome.steps, decimalSeparator);
   if (outcome.trayOrderSteps > 0)
-    line += " (" + GroupedSteps(outcome.trayOrderSteps, decimalSeparator) +
-            " in tray order, " +
-            GroupedSteps(outcome.steps - outcome.trayOrderSteps,
-                         decimalSeparator) +
-            " by the complete search)";
+    line +=
+        " (" + GroupedSteps(outcome.trayOrderSteps, decimalSeparator) +
+        " in tray order, " +
+        GroupedSteps(outcome.steps - outcome.trayOrderSteps, decimalSeparator) +
+        " by the complete search)";
   return line;
 }
 
@@ -102,8 +102,8 @@ WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator) {
     return TextForTitle("solver: too many pieces");
   }
   const std::string seconds = SecondsText(outcome.seconds, decimalSeparator);
-  const std::string figures = "Search: " + seconds + " s\n" +
-                              StepsLine(outcome, decimalSeparator);
+  const std::string figures =
+      "Search: " + seconds + " s\n" + StepsLine(outcome, decimalSeparator);
   const std::string title =
       "solver time=" + seconds + " " + std::to_string(outcome.steps);
   if (outcome.packing == PackingOutcome::NoPacking)

@@ -273,8 +273,7 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
       RunCheckedSearch(readiness, board, pieces, passBudget);
   if (prescribed != PrescribedStop::BudgetSpent) beside.Stop();
   beside.Finish();
-  handoverStepCount =
-      prescribed == PrescribedStop::BudgetSpent ? stepCount : 0;
+  handoverStepCount = prescribed == PrescribedStop::BudgetSpent ? stepCount : 0;
   switch (prescribed) {
     case PrescribedStop::Found:
       return PackingOutcome::Found;

@@ -108,9 +108,9 @@ TEST_F(ReadCommandTest, ReadsThePiecesFromAStitchedTray) {
 // scan was stitched) is left out with a word, not refused.
 struct TrayCase {
   const char* name;
-  bool wide;           // WidePuzzle, three screens of tray, or one that fits
-  int32_t scroll;      // the tray's scroll in the screenshot
-  bool missingTray;    // --tray names a file that is not there
+  bool wide;         // WidePuzzle, three screens of tray, or one that fits
+  int32_t scroll;    // the tray's scroll in the screenshot
+  bool missingTray;  // --tray names a file that is not there
   int exitCode;
   const char* errors;  // part of standard error; "" for none at all
 };
@@ -135,8 +135,7 @@ TEST_P(ReadTrayTest, SaysWhenItReadPartOfTheTray) {
   if (*c.errors == '\0') {
     EXPECT_EQ(result.errors, "");
   } else {
-    EXPECT_NE(result.errors.find(c.errors), std::string::npos)
-        << result.errors;
+    EXPECT_NE(result.errors.find(c.errors), std::string::npos) << result.errors;
   }
   Puzzle read;
   PuzzleError error;

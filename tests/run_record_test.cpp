@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/sim/sim_desktop.h"
+#include "practice/sim_app.h"
 #include "puzzles/generator.h"
 #include "puzzles/puzzle_file.h"
-#include "practice/sim_app.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
 #include "tests/practice_test_support.h"
@@ -201,10 +201,10 @@ TEST_F(RunRecordTest, ARunStoppedDuringTheScanRecordsItsStepsSoFar) {
 
   EXPECT_EQ(RecordFiles(), (Files{"puzzle.txt", "run.txt", "screen.png"}));
   const std::string text = ReadText(Record() / "run.txt");
-  EXPECT_NE(text.find("tray scroll steps " +
-                      std::to_string(trayScrollSteps[0]) + " " +
-                      std::to_string(trayScrollSteps[1]) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("tray scroll steps " + std::to_string(trayScrollSteps[0]) +
+                " " + std::to_string(trayScrollSteps[1]) + "\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\ntray left scrolled: the run stopped during the scan"),
             std::string::npos)

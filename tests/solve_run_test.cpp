@@ -80,11 +80,10 @@ TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
   const int64_t steps = DirectSearchSteps(puzzle, PackingOutcome::Found);
   EXPECT_EQ(title, "solver time=0.000123 " + std::to_string(steps));
-  EXPECT_EQ(sim::WindowReport(),
-            SearchText({PackingOutcome::Found, 0.000123L, steps,
-                        handoverStepCount},
-                       '.')
-                .report);
+  EXPECT_EQ(sim::WindowReport(), SearchText({PackingOutcome::Found, 0.000123L,
+                                             steps, handoverStepCount},
+                                            '.')
+                                     .report);
   const Press buttons = CountButtons();
   EXPECT_EQ(buttons.presses, buttons.releases);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -120,9 +119,9 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
   const int64_t steps = DirectSearchSteps(puzzle, PackingOutcome::NoPacking);
   EXPECT_EQ(title,
             "solver time=0.000123 " + std::to_string(steps) + " no packing");
-  EXPECT_EQ(sim::WindowReport(),
-            SearchText({PackingOutcome::NoPacking, 0.000123L, steps, 0}, '.')
-                .report);
+  EXPECT_EQ(
+      sim::WindowReport(),
+      SearchText({PackingOutcome::NoPacking, 0.000123L, steps, 0}, '.').report);
   EXPECT_EQ(PlacedCount(*model_), 0);
   EXPECT_EQ(model_->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -143,10 +142,10 @@ TEST_F(SolveRunTest, APackingPastTheBudgetReportsEachSearchsSteps) {
   EXPECT_EQ(title, "solver time=0.000123 " + std::to_string(steps));
   const int64_t trayOrder = 1 + kPrescribedPassBudget;
   ASSERT_GT(steps, trayOrder);
-  EXPECT_EQ(sim::WindowReport(),
-            SearchText({PackingOutcome::Found, 0.000123L, steps, trayOrder},
-                       '.')
-                .report);
+  EXPECT_EQ(
+      sim::WindowReport(),
+      SearchText({PackingOutcome::Found, 0.000123L, steps, trayOrder}, '.')
+          .report);
   EXPECT_NE(sim::WindowReport().find("(67,108,865 in tray order, "),
             std::string::npos);
 }
