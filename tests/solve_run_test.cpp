@@ -108,12 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                 .width = 9, .height = 5, .seed = 6, .spareCells = 3}}),
     NamedByPrintout{});
 
-TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
+// A puzzle of practice/puzzles.
+Puzzle BundledPuzzle(const std::string& name) {
   Puzzle puzzle;
   PuzzleError error;
-  ASSERT_TRUE(ReadPuzzleFile(
-      KARVENTO_SOURCE_DIR "/practice/puzzles/no-packing.txt", puzzle, error))
+  EXPECT_TRUE(ReadPuzzleFile(KARVENTO_SOURCE_DIR "/practice/puzzles/" + name,
+                             puzzle, error))
       << error.message;
+  return puzzle;
+}
+
+TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
+  const Puzzle puzzle = BundledPuzzle("no-packing.txt");
   const std::string title = SolveOnScreen(puzzle);
 
   const int64_t steps = DirectSearchSteps(puzzle, PackingOutcome::NoPacking);
@@ -130,11 +136,7 @@ TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
 // The bundled wide tray outlasts the prescribed search's budget: the title
 // gives both searches' steps, the report each one's part.
 TEST_F(SolveRunTest, APackingPastTheBudgetReportsEachSearchsSteps) {
-  Puzzle puzzle;
-  PuzzleError error;
-  ASSERT_TRUE(ReadPuzzleFile(
-      KARVENTO_SOURCE_DIR "/practice/puzzles/wide-tray.txt", puzzle, error))
-      << error.message;
+  const Puzzle puzzle = BundledPuzzle("wide-tray.txt");
   const std::string title = SolveOnScreen(puzzle);
 
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
