@@ -77,13 +77,11 @@ std::string GroupedSteps(int64_t steps, char decimalSeparator) {
 // "Steps: <all>", and each search's part when the complete search took over.
 std::string StepsLine(const SearchOutcome& outcome, char decimalSeparator) {
   std::string line = "Steps: " + GroupedSteps(outcome.steps, decimalSeparator);
-  if (outcome.trayOrderSteps > 0)
-    line +=
-        " (" + GroupedSteps(outcome.trayOrderSteps, decimalSeparator) +
-        " in tray order, " +
-        GroupedSteps(outcome.steps - outcome.trayOrderSteps, decimalSeparator) +
-        " by the complete search)";
-  return line;
+  if (outcome.trayOrderSteps == 0) return line;
+  const int64_t complete = outcome.steps - outcome.trayOrderSteps;
+  return line + " (" + GroupedSteps(outcome.trayOrderSteps, decimalSeparator) +
+         " in tray order, " + GroupedSteps(complete, decimalSeparator) +
+         " by the complete search)";
 }
 
 std::string RunReport(std::string_view words) {
@@ -98,9 +96,8 @@ std::string RunReport(std::string_view words) {
 }  // namespace
 
 WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator) {
-  if (outcome.packing == PackingOutcome::OutOfLimits) {
+  if (outcome.packing == PackingOutcome::OutOfLimits)
     return TextForTitle("solver: too many pieces");
-  }
   const std::string seconds = SecondsText(outcome.seconds, decimalSeparator);
   const std::string figures =
       "Search: " + seconds + " s\n" + StepsLine(outcome, decimalSeparator);
