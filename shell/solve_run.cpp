@@ -1,5 +1,6 @@
 #include "shell/solve_run.h"
 
+#include <string_view>
 #include <vector>
 
 #include "actuation/dragging.h"
@@ -8,7 +9,6 @@
 #include "pacing/run_stop.h"
 #include "shell/run_record.h"
 #include "shell/window_report.h"
-#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"
@@ -37,15 +37,6 @@ std::string TitleForStop(RunStop stop) {
   return "";
 }
 
-std::string SearchReport(long double seconds, int64_t steps,
-                         PackingOutcome outcome) {
-  if (outcome == PackingOutcome::OutOfLimits) return "solver: too many pieces";
-  std::string report = "solver time=" + SecondsText(seconds, decimalSeparator) +
-                       " " + std::to_string(steps);
-  if (outcome == PackingOutcome::NoPacking) report += " no packing";
-  return report;
-}
-
 namespace {
 
 long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
@@ -53,6 +44,8 @@ long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
   return static_cast<long double>(end - start) /
          static_cast<long double>(frequency);
 }
+
+constexpr std::string_view kScanPhase = "scanning the tray";
 
 struct PhaseSpan {
   const char* phase;
@@ -88,7 +81,7 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
   if (reading != ReadOutcome::Read) return reading;
   record.boardRead = true;
   record.puzzle = PuzzleAsRead(false);
-  Timed(spans, "scanning the tray", "solver: scanning the tray",
+  Timed(spans, kScanPhase.data(), "solver: scanning the tray",
         [&] { reading = ScanTray(); });
   // Any other outcome came before the first drag, with nothing stitched.
   if (reading != ReadOutcome::Read &&
@@ -103,12 +96,13 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
   return reading;
 }
 
-// The run up to its final title, which it leaves in the record; true when it
-// ended solved.
-bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
+// The run up to its final title and report, in `ending`; true when it ended
+// solved.
+bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
+                      WindowText& ending) {
   const ReadOutcome reading = ReadPuzzle(record, spans);
   if (reading != ReadOutcome::Read) {
-    record.title = TitleForReading(reading);
+    ending = TextForTitle(TitleForReading(reading));
     return false;
   }
   EnumeratePlacements(board, pieces);
@@ -118,10 +112,12 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
   const PhaseSpan search = spans.back();
   if (packing == PackingOutcome::Found)
     Timed(spans, "placing", nullptr, [] { DragPieces(ShowPlacing); });
-  record.title = SearchReport(
+  const SearchOutcome outcome{
+      packing,
       ElapsedSeconds(search.start, search.end,
                      desktop::ReadPerformanceFrequency()),
-      stepCount, packing);
+      stepCount, handoverStepCount};
+  ending = SearchText(outcome, decimalSeparator);
   return packing == PackingOutcome::Found;
 }
 
@@ -140,6 +136,7 @@ void RunSolve() {
   ResumeTimerPacing();
   RunRecord record;
   std::vector<PhaseSpan> spans;
+  WindowText ending;
   bool solved = false;
   try {
     // Its end releases the button before the title tells how the run ended.
@@ -148,13 +145,20 @@ void RunSolve() {
     // still holds them would reach the puzzle as a modified click.
     if (!WaitForModifiersReleased(modifierReleaseBoundTicks))
       throw RunStopped{RunStop::ModifiersHeld};
-    solved = ReadSolveAndPlay(record, spans);
+    solved = ReadSolveAndPlay(record, spans, ending);
   } catch (const RunStopped& stop) {
-    record.title = TitleForStop(stop.reason);
-    if (!spans.empty() && spans.back().end == 0)
+    ending = TextForTitle(TitleForStop(stop.reason));
+    if (!spans.empty() && spans.back().end == 0) {
       spans.back().end = desktop::ReadPerformanceCounter();
+      // The tray stays where the scan's drags took it.
+      if (spans.back().phase == kScanPhase) {
+        record.scrollSteps = trayScrollSteps;
+        record.trayLeftScrolled = true;
+      }
+    }
   }
-  ShowTitle(mainWindow, record.title);
+  ShowText(mainWindow, ending);
+  record.title = ending.title;
   // Written after the last mouse action; a folder that cannot be written
   // leaves the title the run's own.
   if (solved && !keepEveryRun) return;

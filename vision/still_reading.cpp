@@ -1,5 +1,8 @@
 #include "vision/still_reading.h"
 
+#include <algorithm>
+
+#include "pacing/rounding.h"
 #include "pacing/screen_anchors.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
@@ -34,4 +37,15 @@ bool PieceReachesTrayEnd(size_t piece) {
 bool PiecesWereRead(ReadOutcome outcome) {
   return outcome == ReadOutcome::Read || outcome == ReadOutcome::NoPieces ||
          outcome == ReadOutcome::PieceTooLarge;
+}
+
+bool TrayMayContinue() {
+  if (pieceSightings.empty()) return false;
+  int32_t widestGap = RoundHalfUp(boardPitch);
+  int32_t lastEnd = pieceSightings.front().colour.maxX;
+  for (const PieceSighting& sighting : pieceSightings) {
+    widestGap = std::max(widestGap, sighting.colour.minX - lastEnd - 1);
+    lastEnd = std::max(lastEnd, sighting.colour.maxX);
+  }
+  return trayFrame.width - 1 - lastEnd <= widestGap;
 }
