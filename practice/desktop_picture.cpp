@@ -150,7 +150,7 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
   const ScreenRect all = CanvasRect(canvas);
   const int32_t w = 360;
   const int32_t h = 240;
-  const ScreenRect free{all.x + 110, all.y + kTitleHeight + 10, all.width - 120,
+  const ScreenRect room{all.x + 110, all.y + kTitleHeight + 10, all.width - 120,
                         all.height - kTaskBarHeight - kTitleHeight - 20};
   const ScreenRect tries[] = {
       {frame.x + frame.width + 24, frame.y + 40, w, h},
@@ -158,9 +158,9 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
       {frame.x + 40, frame.y + frame.height + kTitleHeight + 24, w, h}};
   for (const ScreenRect& client : tries) {
     const ScreenRect around = WindowFrame(client);
-    const bool inside = around.x >= free.x && around.y >= free.y &&
-                        around.x + around.width <= free.x + free.width &&
-                        around.y + around.height <= free.y + free.height;
+    const bool inside = around.x >= room.x && around.y >= room.y &&
+                        around.x + around.width <= room.x + room.width &&
+                        around.y + around.height <= room.y + room.height;
     if (!inside || Meets(around, frame)) continue;
     Fill(canvas, client, kPaper);
     for (int32_t line = 0; line * 14 + 40 < h; ++line)

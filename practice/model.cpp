@@ -221,11 +221,10 @@ bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
 // Dragging the thumb moves it with the pointer along its track; the tray
 // follows, the other way.
 int32_t ThumbScroll(const PracticeModel& model, int32_t x) {
-  const int32_t free =
-      model.layout.viewWidth - ScrollThumb(model).width;  // thumb travel
-  if (free <= 0) return model.scroll;
+  const int32_t travel = model.layout.viewWidth - ScrollThumb(model).width;
+  if (travel <= 0) return model.scroll;
   const int64_t moved =
-      static_cast<int64_t>(x - model.drag.startX) * MaxScroll(model) / free;
+      static_cast<int64_t>(x - model.drag.startX) * MaxScroll(model) / travel;
   return model.drag.startScroll + static_cast<int32_t>(moved);
 }
 
