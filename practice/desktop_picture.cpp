@@ -20,11 +20,6 @@ constexpr Rgb kLabelShadow{20, 22, 26};
 constexpr Rgb kPaper{246, 247, 249};
 constexpr Rgb kTextLine{90, 96, 110};
 
-bool Meets(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
-}
-
 ScreenRect CanvasRect(const Canvas& canvas) {
   return {canvas.left, canvas.top, canvas.target.width, canvas.target.height};
 }
@@ -97,7 +92,7 @@ void DrawIcons(const Canvas& canvas, const ScreenRect& frame) {
     const ScreenRect icon{all.x + 24, all.y + 20 + kind * kIconPitch, kIconSize,
                           kIconSize + 24};
     if (icon.y + icon.height > all.y + all.height - kTaskBarHeight) break;
-    if (!Meets(icon, frame)) DrawIcon(canvas, kind, icon.x, icon.y);
+    if (!icon.Meets(frame)) DrawIcon(canvas, kind, icon.x, icon.y);
   }
 }
 
@@ -150,7 +145,7 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
   const ScreenRect all = CanvasRect(canvas);
   const int32_t w = 360;
   const int32_t h = 240;
-  const ScreenRect free{all.x + 110, all.y + kTitleHeight + 10, all.width - 120,
+  const ScreenRect room{all.x + 110, all.y + kTitleHeight + 10, all.width - 120,
                         all.height - kTaskBarHeight - kTitleHeight - 20};
   const ScreenRect tries[] = {
       {frame.x + frame.width + 24, frame.y + 40, w, h},
@@ -158,10 +153,7 @@ void DrawOtherWindow(const Canvas& canvas, const ScreenRect& frame) {
       {frame.x + 40, frame.y + frame.height + kTitleHeight + 24, w, h}};
   for (const ScreenRect& client : tries) {
     const ScreenRect around = WindowFrame(client);
-    const bool inside = around.x >= free.x && around.y >= free.y &&
-                        around.x + around.width <= free.x + free.width &&
-                        around.y + around.height <= free.y + free.height;
-    if (!inside || Meets(around, frame)) continue;
+    if (!room.Holds(around) || around.Meets(frame)) continue;
     Fill(canvas, client, kPaper);
     for (int32_t line = 0; line * 14 + 40 < h; ++line)
       Fill(canvas,

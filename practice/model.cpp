@@ -114,17 +114,6 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   return layout;
 }
 
-bool Inside(const ScreenRect& outer, const ScreenRect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-bool Meets(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
-}
-
 std::string RectText(const ScreenRect& r) {
   return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" +
          std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
@@ -221,11 +210,10 @@ bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
 // Dragging the thumb moves it with the pointer along its track; the tray
 // follows, the other way.
 int32_t ThumbScroll(const PracticeModel& model, int32_t x) {
-  const int32_t free =
-      model.layout.viewWidth - ScrollThumb(model).width;  // thumb travel
-  if (free <= 0) return model.scroll;
+  const int32_t travel = model.layout.viewWidth - ScrollThumb(model).width;
+  if (travel <= 0) return model.scroll;
   const int64_t moved =
-      static_cast<int64_t>(x - model.drag.startX) * MaxScroll(model) / free;
+      static_cast<int64_t>(x - model.drag.startX) * MaxScroll(model) / travel;
   return model.drag.startScroll + static_cast<int32_t>(moved);
 }
 
@@ -308,7 +296,7 @@ std::string LayoutProblem(const PracticeModel& model) {
   const PracticeSettings& s = model.settings;
   const ScreenRect screen{s.screenLeft, s.screenTop, s.screenWidth,
                           s.screenHeight};
-  if (!Inside(screen, l.area)) {
+  if (!screen.Holds(l.area)) {
     return "the window " + RectText(l.area) + " does not lie on the screen " +
            RectText(screen);
   }
@@ -320,8 +308,8 @@ std::string LayoutProblem(const PracticeModel& model) {
   const ScreenRect solver{kSolverLeft, kSolverTop,
                           kSolverRight - kSolverLeft + 1,
                           kSolverBottom - kSolverTop + 1};
-  if (!Inside(l.area, board) || !Inside(l.area, strip) ||
-      Meets(board, solver) || Meets(strip, solver)) {
+  if (!l.area.Holds(board) || !l.area.Holds(strip) || board.Meets(solver) ||
+      strip.Meets(solver)) {
     return "the window " + RectText(l.area) +
            " cannot hold this puzzle clear of the solver's window at (100, "
            "200)-(320, 365): the board and the tray need it to reach x = " +

@@ -39,6 +39,15 @@ struct ScreenRect {
   int width = 0;
   int height = 0;
   bool Empty() const { return width <= 0 || height <= 0; }
+  // Whether the two share a pixel.
+  bool Meets(const ScreenRect& o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height &&
+           o.y < y + height;
+  }
+  bool Holds(const ScreenRect& inner) const {
+    return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
+           inner.y + inner.height <= y + height;
+  }
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 

@@ -235,7 +235,10 @@ bool ParseSignedNumber(const std::string& word, int& value) {
 bool ParsePlaceSetting(const std::string& name,
                        const std::vector<std::string>& values,
                        PuzzleStyle& style) {
-  if (name == "scrollbar") return style.scrollBar = true;
+  if (name == "scrollbar") {
+    style.scrollBar = true;
+    return true;
+  }
   ScreenRect window;
   if (!ParseSignedNumber(values[0], window.x) ||
       !ParseSignedNumber(values[1], window.y) ||
@@ -263,8 +266,7 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
       return Fail(error, line,
                   count == 1 ? "style settings come as pairs: NAME VALUE ('" +
                                    name + "' has no value)"
-                             : "'" + name + "' takes " + std::to_string(count) +
-                                   " values: window X Y WIDTH HEIGHT");
+                             : "'window' takes 4 values: X Y WIDTH HEIGHT");
     }
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
       return Fail(error, line, "style setting '" + name + "' given twice");

@@ -24,11 +24,6 @@ bool Light(const Rgb& c) {
   return c.red > 210 && c.green > 210 && c.blue > 210;
 }
 
-bool Meets(const ScreenRect& a, const ScreenRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-         b.y < a.y + a.height;
-}
-
 // 21 pieces of 3 to 5 cells: a tray a few windows wide.
 Puzzle ManyPieces() {
   GeneratorSettings settings{.width = 14, .height = 6, .seed = 3};
@@ -112,8 +107,8 @@ TEST(PracticePlacement, BoardAndStripStayClearOfTheSolversWindow) {
         l.trayTop - l.boardTop};
     const ScreenRect strip{l.area.x, l.trayTop, l.area.width,
                            l.bandTop + l.bandHeight - l.trayTop};
-    EXPECT_FALSE(Meets(board, kSolverWindow)) << c.name;
-    EXPECT_FALSE(Meets(strip, kSolverWindow)) << c.name;
+    EXPECT_FALSE(board.Meets(kSolverWindow)) << c.name;
+    EXPECT_FALSE(strip.Meets(kSolverWindow)) << c.name;
     EXPECT_GE(l.pieceTop - l.trayTop, model.settings.pitch / 2) << c.name;
   }
 }
