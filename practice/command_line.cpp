@@ -21,7 +21,9 @@ int Usage() {
                "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS] "
                "[STYLE...]\n"
                "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
-               "tray textured|flat, board high|low\n");
+               "tray textured|flat, board high|low,\n"
+               "       window X Y WIDTH HEIGHT, scroll PIXELS, scrollbar, "
+               "caption left|right, colours N\n");
   return kBadInput;
 }
 
@@ -111,8 +113,7 @@ bool ParseGeneratorOption(std::string_view option, std::string_view value,
 
 // The words after WIDTH HEIGHT SEED: options starting with "--", each with
 // its value, and style words, in any order.
-bool ParseGeneratorWords(int count, char** words,
-                         GeneratorSettings& settings) {
+bool ParseGeneratorWords(int count, char** words, GeneratorSettings& settings) {
   std::vector<std::string_view> styleWords;
   for (int i = 0; i < count; ++i) {
     const std::string_view word = words[i];

@@ -8,13 +8,19 @@ namespace {
 
 // The solver's own window covers (100, 200)-(320, 365); the board stays
 // right of it and the tray strip below it.
-constexpr int32_t kBoardMinLeft = 400;
+constexpr int32_t kSolverLeft = 100;
+constexpr int32_t kSolverTop = 200;
+constexpr int32_t kSolverRight = 320;   // last column
+constexpr int32_t kSolverBottom = 365;  // last row
 constexpr int32_t kClearLeft = 360;
+constexpr int32_t kBoardMinMargin = 40;  // from the area's (or 360's) left
 constexpr int32_t kBoardMinTop = 40;
 constexpr int32_t kTrayMinTop = 370;
 constexpr int32_t kBandHeight = 30;
 // With the board placed low, the white band ends this far above the bottom.
 constexpr int32_t kLowBottomMargin = 2;
+// The caption panel: about one and a half pitches, never less than this.
+constexpr int32_t kCaptionMinWidth = 48;
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   int32_t q = a / b;
@@ -33,13 +39,47 @@ PracticeSettings Sane(PracticeSettings settings) {
   return settings;
 }
 
+ScreenRect AreaOf(const PracticeSettings& s) {
+  if (!s.window.Empty()) return s.window;
+  return {s.screenLeft, s.screenTop, s.screenWidth, s.screenHeight};
+}
+
+// Whether the area's columns meet the solver's window's columns.
+bool MeetsSolverColumns(const ScreenRect& area) {
+  return area.x <= kSolverRight && area.x + area.width > kSolverLeft;
+}
+
+// The caption panel and the view beside it, across the area's width.
+void LayOutStrip(PracticeLayout& layout, const PracticeSettings& s) {
+  const ScreenRect& area = layout.area;
+  layout.viewLeft = area.x;
+  layout.viewWidth = area.width;
+  if (s.caption == CaptionSide::None) return;
+  layout.captionWidth =
+      std::min(area.width, std::max(kCaptionMinWidth, s.pitch * 3 / 2));
+  layout.viewWidth = area.width - layout.captionWidth;
+  if (s.caption == CaptionSide::Left) {
+    layout.captionLeft = area.x;
+    layout.viewLeft = area.x + layout.captionWidth;
+  } else {
+    layout.captionLeft = area.x + layout.viewWidth;
+  }
+}
+
 PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t p = s.pitch;
   const int32_t rows = static_cast<int32_t>(puzzle.board.size());
   const int32_t cols = Width(puzzle.board);
   PracticeLayout layout;
-  layout.boardLeft = std::max(
-      kBoardMinLeft, kClearLeft + (s.screenWidth - kClearLeft - cols * p) / 2);
+  layout.area = AreaOf(s);
+  layout.windowed = !s.window.Empty();
+  const ScreenRect& area = layout.area;
+  const bool meetsSolver = MeetsSolverColumns(area);
+  const int32_t regionLeft =
+      meetsSolver ? std::max(area.x, kClearLeft) : area.x;
+  layout.boardLeft =
+      std::max(regionLeft + kBoardMinMargin,
+               regionLeft + (area.x + area.width - regionLeft - cols * p) / 2);
   // The strip begins a few pixels under the last cell row, where the next
   // row of cells would begin, so the reader's strip row lies inside it.
   const int32_t gap = std::min(p - s.cell, 4);
@@ -50,12 +90,17 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   }
   const int32_t topMargin = p;
   const int32_t bottomMargin = (p + 1) / 2;
-  layout.trayHeight = topMargin + maxPieceRows * p + bottomMargin;
-  layout.boardTop = std::max(kBoardMinTop, kTrayMinTop - boardHeight);
+  layout.barHeight = s.scrollBar ? std::clamp(p / 3, 10, 16) : 0;
+  layout.trayHeight =
+      topMargin + maxPieceRows * p + bottomMargin + layout.barHeight;
+  layout.boardTop = area.y + kBoardMinTop;
+  if (meetsSolver) {
+    layout.boardTop = std::max(layout.boardTop, kTrayMinTop - boardHeight);
+  }
   if (s.board == BoardPlacement::Low) {
     // As low as the strip and its band allow, never above the usual place.
-    const int32_t lowTop = s.screenHeight - kLowBottomMargin - kBandHeight -
-                           layout.trayHeight - boardHeight;
+    const int32_t lowTop = area.y + area.height - kLowBottomMargin -
+                           kBandHeight - layout.trayHeight - boardHeight;
     layout.boardTop = std::max(layout.boardTop, lowTop);
   }
   layout.trayTop = layout.boardTop + boardHeight;
@@ -64,7 +109,14 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   layout.rightMargin = s.trayMargin;
   layout.bandTop = layout.trayTop + layout.trayHeight;
   layout.bandHeight = kBandHeight;
+  layout.barTop = layout.bandTop - layout.barHeight;
+  LayOutStrip(layout, s);
   return layout;
+}
+
+std::string RectText(const ScreenRect& r) {
+  return std::to_string(r.width) + " x " + std::to_string(r.height) + " at (" +
+         std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
 }
 
 int32_t PieceWidth(const PracticeModel& model, int piece) {
@@ -80,15 +132,20 @@ bool HasCell(const PuzzlePiece& piece, int row, int col) {
 
 bool InTrayStrip(const PracticeModel& model, int32_t x, int32_t y) {
   const PracticeLayout& l = model.layout;
-  return x >= 0 && x < model.settings.screenWidth && y >= l.trayTop &&
+  return x >= l.area.x && x < l.area.x + l.area.width && y >= l.trayTop &&
          y < l.trayTop + l.trayHeight;
+}
+
+bool InView(const PracticeModel& model, int32_t x) {
+  const PracticeLayout& l = model.layout;
+  return x >= l.viewLeft && x < l.viewLeft + l.viewWidth;
 }
 
 // The tray slot whose piece has a cell under the screen point, or -1.
 int TraySlotAt(const PracticeModel& model, int32_t x, int32_t y, int& row,
                int& col) {
   const int32_t p = model.settings.pitch;
-  const int32_t contentX = x + model.scroll;
+  const int32_t contentX = x - model.layout.viewLeft + model.scroll;
   row = FloorDiv(y - model.layout.pieceTop, p);
   int32_t left = model.layout.firstPieceX;
   for (size_t slot = 0; slot < model.tray.size(); ++slot) {
@@ -143,11 +200,30 @@ bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
   drag.grabRow = row;
   drag.grabCol = col;
   drag.offsetX =
-      x - (TrayPieceX(model, static_cast<size_t>(slot)) - model.scroll);
+      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot)));
   drag.offsetY = y - model.layout.pieceTop;
   drag.pointerX = x;
   drag.pointerY = y;
   return true;
+}
+
+// Dragging the thumb moves it with the pointer along its track; the tray
+// follows, the other way.
+int32_t ThumbScroll(const PracticeModel& model, int32_t x) {
+  const int32_t travel = model.layout.viewWidth - ScrollThumb(model).width;
+  if (travel <= 0) return model.scroll;
+  const int64_t moved =
+      static_cast<int64_t>(x - model.drag.startX) * MaxScroll(model) / travel;
+  return model.drag.startScroll + static_cast<int32_t>(moved);
+}
+
+// A press on the scroll bar: the thumb is taken, the track does nothing.
+void PressScrollBar(PracticeModel& model, int32_t x) {
+  const ThumbSpan thumb = ScrollThumb(model);
+  if (x < thumb.left || x >= thumb.left + thumb.width) return;
+  model.drag.kind = DragKind::Thumb;
+  model.drag.startX = x;
+  model.drag.startScroll = model.scroll;
 }
 
 void Drop(PracticeModel& model, int32_t x, int32_t y) {
@@ -177,6 +253,11 @@ PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
   settings.pieces = style.pieces;
   settings.tray = style.tray;
   settings.board = style.board;
+  settings.window = style.window;
+  settings.initialScroll = style.scroll;
+  settings.scrollBar = style.scrollBar;
+  settings.caption = style.caption;
+  settings.paletteSize = style.paletteSize;
   return settings;
 }
 
@@ -195,17 +276,56 @@ PracticeModel MakePracticeModel(const Puzzle& puzzle,
   PracticeModel model;
   model.settings = Sane(settings);
   model.puzzle = puzzle;
-  model.colours = ShownColours(puzzle);
+  model.colours =
+      model.settings.paletteSize >= 2
+          ? RepeatingColours(puzzle.pieces.size(), model.settings.paletteSize)
+          : ShownColours(puzzle);
   model.layout = LayOut(puzzle, model.settings);
   for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
     model.tray.push_back(static_cast<int>(i));
   }
   model.placed.assign(puzzle.pieces.size(), PlacedPiece{});
+  model.scroll = model.settings.initialScroll;
+  ClampScroll(model);
   return model;
 }
 
+std::string LayoutProblem(const PracticeModel& model) {
+  const PracticeLayout& l = model.layout;
+  if (!l.windowed) return "";
+  const PracticeSettings& s = model.settings;
+  const ScreenRect screen{s.screenLeft, s.screenTop, s.screenWidth,
+                          s.screenHeight};
+  if (!screen.Holds(l.area)) {
+    return "the window " + RectText(l.area) + " does not lie on the screen " +
+           RectText(screen);
+  }
+  const ScreenRect board{l.boardLeft, l.boardTop,
+                         Width(model.puzzle.board) * s.pitch,
+                         l.trayTop - l.boardTop};
+  const ScreenRect strip{l.area.x, l.trayTop, l.area.width,
+                         l.bandTop + l.bandHeight - l.trayTop};
+  const ScreenRect solver{kSolverLeft, kSolverTop,
+                          kSolverRight - kSolverLeft + 1,
+                          kSolverBottom - kSolverTop + 1};
+  if (!l.area.Holds(board) || !l.area.Holds(strip) || board.Meets(solver) ||
+      strip.Meets(solver)) {
+    return "the window " + RectText(l.area) +
+           " cannot hold this puzzle clear of the solver's window at (100, "
+           "200)-(320, 365): the board and the tray need it to reach x = " +
+           std::to_string(board.x + board.width) +
+           " and y = " + std::to_string(strip.y + strip.height);
+  }
+  return "";
+}
+
 bool PressAt(PracticeModel& model, int32_t x, int32_t y) {
-  if (model.drag.kind != DragKind::None || !InTrayStrip(model, x, y)) {
+  if (model.drag.kind != DragKind::None || !InTrayStrip(model, x, y) ||
+      !InView(model, x)) {
+    return false;  // elsewhere, or on the caption
+  }
+  if (y >= model.layout.barTop && model.layout.barHeight > 0) {
+    PressScrollBar(model, x);
     return false;
   }
   if (PickUp(model, x, y)) return true;
@@ -217,9 +337,11 @@ bool PressAt(PracticeModel& model, int32_t x, int32_t y) {
 
 bool MoveTo(PracticeModel& model, int32_t x, int32_t y) {
   PracticeDrag& drag = model.drag;
-  if (drag.kind == DragKind::Scroll) {
+  if (drag.kind == DragKind::Scroll || drag.kind == DragKind::Thumb) {
     const int32_t before = model.scroll;
-    model.scroll = drag.startScroll - (x - drag.startX);
+    model.scroll = drag.kind == DragKind::Scroll
+                       ? drag.startScroll - (x - drag.startX)
+                       : ThumbScroll(model, x);
     ClampScroll(model);
     return model.scroll != before;
   }
@@ -272,14 +394,33 @@ int32_t TrayPieceX(const PracticeModel& model, size_t slot) {
 }
 
 int32_t TrayContentWidth(const PracticeModel& model) {
-  const int32_t screen = model.settings.screenWidth;
-  if (model.tray.empty()) return screen;
+  const int32_t view = model.layout.viewWidth;
+  if (model.tray.empty()) return view;
   const size_t last = model.tray.size() - 1;
   const int32_t piecesEnd =
       TrayPieceX(model, last) + PieceWidth(model, model.tray[last]);
-  return std::max(screen, piecesEnd + model.layout.rightMargin);
+  return std::max(view, piecesEnd + model.layout.rightMargin);
 }
 
 int32_t MaxScroll(const PracticeModel& model) {
-  return TrayContentWidth(model) - model.settings.screenWidth;
+  return TrayContentWidth(model) - model.layout.viewWidth;
+}
+
+int32_t TrayScreenX(const PracticeModel& model, int32_t contentX) {
+  return model.layout.viewLeft + contentX - model.scroll;
+}
+
+ThumbSpan ScrollThumb(const PracticeModel& model) {
+  // As a scroll bar shows it: the view's share of the content, at the
+  // scroll's share of the way, never shorter than a grip.
+  const int64_t track = model.layout.viewWidth;
+  const int64_t content = TrayContentWidth(model);
+  const int64_t width =
+      std::clamp<int64_t>(track * track / std::max<int64_t>(content, 1),
+                          std::min<int64_t>(track, 16), track);
+  const int64_t maxScroll = MaxScroll(model);
+  const int64_t along =
+      maxScroll > 0 ? (track - width) * model.scroll / maxScroll : 0;
+  return {model.layout.viewLeft + static_cast<int32_t>(along),
+          static_cast<int32_t>(width)};
 }

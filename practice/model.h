@@ -1,25 +1,34 @@
 // The practice puzzle's state and its answer to the mouse, without any
 // drawing or platform code.
 //
-// Screen geometry (all in screen pixels, (0, 0) top left):
+// Screen geometry (all in screen pixels, (0, 0) the primary screen's top
+// left). The puzzle fills its area: the whole screen, or a window's client
+// area with a desktop around it.
 //   - the board: cell (row, col) is the square of `cell` pixels at
-//     (boardLeft + col * pitch, boardTop + row * pitch); the board lies right
-//     of x = 360 and, like the tray, clear of the solver's window at
-//     (100, 200)-(320, 365);
-//   - the tray strip: full screen width, rows trayTop .. trayTop +
-//     trayHeight - 1, just below the board's last cell row and wholly below
-//     y = 365. Its content is wider than the screen when the pieces need it;
-//     content column c shows at screen column c - scroll. Pieces lie left to
-//     right as solid blocks of pitch-sized cells (or as separate cells like
-//     the board's), top rows aligned at pieceTop, one pitch apart, the first
-//     one pitch from the content's left end; a top margin of one pitch holds
-//     no piece; the content ends trayMargin pixels after the last piece, as a
-//     real tray does, so its last scroll is short;
-//   - a pure white band of bandHeight rows right below the strip; with the
-//     board placed low, the band ends at the screen's bottom.
+//     (boardLeft + col * pitch, boardTop + row * pitch), centred in the
+//     area; like the tray it stays clear of the solver's window at
+//     (100, 200)-(320, 365) (right of x = 360 where its rows meet it);
+//   - the tray strip: the area's width, rows trayTop .. trayTop +
+//     trayHeight - 1, just below the board's last cell row (wholly below
+//     y = 365 where its columns meet the solver's window). Its content shows
+//     in the view, the strip's columns beside an optional fixed caption
+//     panel; content column c shows at screen column viewLeft + c - scroll.
+//     The content is wider than the view when the pieces need it. Pieces
+//     lie left to right as solid blocks of pitch-sized cells (or as separate
+//     cells like the board's), top rows aligned at pieceTop, one pitch
+//     apart, the first one pitch from the content's left end; a top margin
+//     of one pitch holds no piece; the content ends trayMargin pixels after
+//     the last piece, as a real tray does, so its last scroll is short. An
+//     optional scroll bar takes the strip's bottom rows under the view;
+//   - a pure white band of bandHeight rows right below the strip, the
+//     area's width; with the board placed low, the band ends just above the
+//     area's bottom.
 //
 // Mouse: pressing the tray background and dragging scrolls the tray with
-// the pointer (clamped at both ends); pressing a tray piece picks it up and
+// the pointer (clamped at both ends); dragging the scroll bar's thumb
+// scrolls it as a scroll bar does (pressing its track or the caption does
+// nothing; so does any press outside the area); pressing a tray piece picks
+// it up and
 // it follows the pointer; releasing drops it so that the grabbed cell lands
 // on the board cell under the pointer. It stays there when all its cells lie
 // on free board cells that no placed piece takes, otherwise it goes back to
@@ -42,6 +51,16 @@ struct PracticeSettings {
   PieceDrawing pieces = PieceDrawing::Blocks;
   TrayBackground tray = TrayBackground::Textured;
   BoardPlacement board = BoardPlacement::High;
+  // Where the user keeps the puzzle and what decorates its strip.
+  ScreenRect window = {};  // the window's client area; empty: the whole screen
+  int32_t initialScroll = 0;  // clamped to the tray's maximum scroll
+  bool scrollBar = false;
+  CaptionSide caption = CaptionSide::None;
+  int paletteSize = 0;  // >= 2: colours repeat, no two neighbours alike
+  // The screen's top-left corner (a virtual screen over several monitors
+  // may start left of or above the primary one).
+  int32_t screenLeft = 0;
+  int32_t screenTop = 0;
 };
 
 // The settings that draw the puzzle in its own style on a screen of the
@@ -50,6 +69,14 @@ PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
                                 int32_t screenHeight);
 
 struct PracticeLayout {
+  ScreenRect area;        // the puzzle's window, or the whole screen
+  bool windowed = false;  // a desktop shows around the area
+  int32_t viewLeft = 0;   // screen columns showing the tray content
+  int32_t viewWidth = 0;
+  int32_t captionLeft = 0;  // the fixed panel; width 0: none
+  int32_t captionWidth = 0;
+  int32_t barTop = 0;  // the scroll bar's first row; height 0: none
+  int32_t barHeight = 0;
   int32_t boardLeft = 0;  // screen x of board column 0's cells
   int32_t boardTop = 0;   // screen y of board row 0's cells
   int32_t trayTop = 0;    // first screen row of the tray strip
@@ -61,7 +88,7 @@ struct PracticeLayout {
   int32_t bandHeight = 0;
 };
 
-enum class DragKind { None, Scroll, Piece };
+enum class DragKind { None, Scroll, Piece, Thumb };
 
 struct PracticeDrag {
   DragKind kind = DragKind::None;
@@ -89,14 +116,20 @@ struct PracticeModel {
   PracticeLayout layout;
   std::vector<int> tray;  // indices of the pieces still in the tray, in order
   std::vector<PlacedPiece> placed;  // one per piece
-  int32_t scroll = 0;               // tray content column at screen column 0
+  int32_t scroll = 0;  // tray content column at the view's left column
   PracticeDrag drag;
 };
 
-// A fresh puzzle: every piece in the tray, tray at its start. Pitch and cell
-// are kept sane (pitch at least 3, cell from 1 to pitch - 1).
+// A fresh puzzle: every piece in the tray, the tray scrolled as the
+// settings say. Pitch and cell are kept sane (pitch at least 3, cell from 1
+// to pitch - 1).
 PracticeModel MakePracticeModel(const Puzzle& puzzle,
                                 const PracticeSettings& settings);
+
+// Why the model cannot be shown as its settings ask ("" when it can): a
+// window that does not lie on the screen, or that cannot hold the board
+// and the tray clear of the solver's window.
+std::string LayoutProblem(const PracticeModel& model);
 
 // Left-button events at screen positions. Each returns true when the
 // picture changed.
@@ -112,8 +145,19 @@ std::string StatusText(const PracticeModel& model);
 
 // Tray geometry, in tray content columns.
 int32_t TrayPieceX(const PracticeModel& model, size_t slot);  // tray[slot]
-int32_t TrayContentWidth(const PracticeModel& model);  // at least the screen
+int32_t TrayContentWidth(const PracticeModel& model);  // at least the view
 int32_t MaxScroll(const PracticeModel& model);
+// The screen column where tray content column x shows now.
+int32_t TrayScreenX(const PracticeModel& model, int32_t contentX);
+
+// The scroll bar's thumb: screen columns [left, left + width) of the track
+// [viewLeft, viewLeft + viewWidth), as long as the view is of the content
+// and as far along as the tray is scrolled.
+struct ThumbSpan {
+  int32_t left = 0;
+  int32_t width = 0;
+};
+ThumbSpan ScrollThumb(const PracticeModel& model);
 
 // Piece cells as (row, column) pairs, row-major.
 struct PieceCell {

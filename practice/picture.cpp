@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "practice/canvas.h"
+#include "practice/desktop_picture.h"
 #include "puzzles/palette.h"
 
 namespace {
@@ -11,28 +13,22 @@ constexpr int32_t kTextureBlock = 4;
 constexpr int kTextureLow = 214;
 constexpr int kTextureRange = 37;  // 214 .. 250
 
-void Put(const desktop::PixelTarget& target, int32_t x, int32_t y,
-         const Rgb& colour) {
-  uint8_t* pixel = target.rows[y] + 3 * x;
-  pixel[0] = colour.blue;
-  pixel[1] = colour.green;
-  pixel[2] = colour.red;
+// The caption panel: a dark slate panel, light marks, arrow buttons.
+constexpr Rgb kCaptionPanel{72, 86, 110};
+constexpr Rgb kCaptionEdge{48, 58, 76};
+constexpr Rgb kCaptionButton{98, 114, 142};
+constexpr Rgb kCaptionMark{232, 236, 242};
+// The scroll bar: a light track (as most are) and a mid-grey thumb.
+constexpr Rgb kTrack{224, 226, 230};
+constexpr Rgb kTrackEdge{200, 203, 208};
+constexpr Rgb kThumb{150, 156, 168};
+constexpr Rgb kThumbEdge{120, 126, 138};
+
+ScreenRect StripRect(const PracticeLayout& l) {
+  return {l.area.x, l.trayTop, l.area.width, l.trayHeight};
 }
 
-// Fills the rectangle, clipped to the target and to rows [clipTop, clipEnd).
-void FillRect(const desktop::PixelTarget& target, int32_t left, int32_t top,
-              int32_t width, int32_t height, const Rgb& colour,
-              int32_t clipTop = 0, int32_t clipEnd = INT32_MAX) {
-  const int32_t x0 = std::max(left, 0);
-  const int32_t x1 = std::min(left + width, target.width);
-  const int32_t y0 = std::max({top, 0, clipTop});
-  const int32_t y1 = std::min({top + height, target.height, clipEnd});
-  for (int32_t y = y0; y < y1; ++y) {
-    for (int32_t x = x0; x < x1; ++x) Put(target, x, y, colour);
-  }
-}
-
-void DrawBoard(const PracticeModel& model, const desktop::PixelTarget& target) {
+void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
   const PracticeLayout& l = model.layout;
   const int32_t p = model.settings.pitch;
   const int32_t cell = model.settings.cell;
@@ -40,57 +36,112 @@ void DrawBoard(const PracticeModel& model, const desktop::PixelTarget& target) {
     const std::string& row = model.puzzle.board[r];
     for (size_t c = 0; c < row.size(); ++c) {
       if (row[c] != '.') continue;
-      FillRect(target, l.boardLeft + static_cast<int32_t>(c) * p,
-               l.boardTop + static_cast<int32_t>(r) * p, cell, cell, kWhite);
+      Fill(canvas,
+           {l.boardLeft + static_cast<int32_t>(c) * p,
+            l.boardTop + static_cast<int32_t>(r) * p, cell, cell},
+           kWhite);
     }
   }
   for (size_t i = 0; i < model.placed.size(); ++i) {
     const PlacedPiece& placed = model.placed[i];
     if (!placed.placed) continue;
     for (const PieceCell& c : CellsOf(model.puzzle.pieces[i])) {
-      FillRect(target, l.boardLeft + (placed.col + c.col) * p,
-               l.boardTop + (placed.row + c.row) * p, cell, cell,
-               model.colours[i]);
+      Fill(canvas,
+           {l.boardLeft + (placed.col + c.col) * p,
+            l.boardTop + (placed.row + c.row) * p, cell, cell},
+           model.colours[i]);
     }
   }
 }
 
 // A piece as one solid block of pitch-sized cells, or as separate cells
-// like the board's, top-left at (left, top).
-void DrawPiece(const PracticeModel& model, const desktop::PixelTarget& target,
-               int piece, int32_t left, int32_t top, int32_t clipTop,
-               int32_t clipEnd) {
+// like the board's, top-left at (left, top), clipped.
+void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
+               int32_t left, int32_t top, const ScreenRect& clip) {
   const int32_t p = model.settings.pitch;
   const int32_t side =
       model.settings.pieces == PieceDrawing::Cells ? model.settings.cell : p;
   for (const PieceCell& c :
        CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
-    FillRect(target, left + c.col * p, top + c.row * p, side, side,
-             model.colours[static_cast<size_t>(piece)], clipTop, clipEnd);
+    Fill(canvas, {left + c.col * p, top + c.row * p, side, side},
+         model.colours[static_cast<size_t>(piece)], clip);
   }
 }
 
-void DrawTray(const PracticeModel& model, const desktop::PixelTarget& target) {
+void DrawTray(const PracticeModel& model, const Canvas& canvas) {
   const PracticeLayout& l = model.layout;
-  const int32_t top = std::max(l.trayTop, 0);
-  const int32_t end = std::min(l.trayTop + l.trayHeight, target.height);
+  const ScreenRect strip = StripRect(l);
   if (model.settings.tray == TrayBackground::Flat) {
-    FillRect(target, 0, top, target.width, end - top, kFlatTrayColour);
+    Fill(canvas, strip, kFlatTrayColour);
   } else {
-    for (int32_t y = top; y < end; ++y) {
-      for (int32_t x = 0; x < target.width; ++x) {
-        Put(target, x, y, TrayBackgroundAt(x + model.scroll, y - l.trayTop));
+    const ScreenRect v = Visible(canvas, strip, kEverywhere);
+    for (int32_t y = v.y; y < v.y + v.height; ++y) {
+      for (int32_t x = v.x; x < v.x + v.width; ++x) {
+        Put(canvas, x, y,
+            TrayBackgroundAt(x - l.viewLeft + model.scroll, y - l.trayTop));
       }
     }
   }
+  const ScreenRect view{l.viewLeft, l.trayTop, l.viewWidth, l.trayHeight};
   for (size_t slot = 0; slot < model.tray.size(); ++slot) {
     const int piece = model.tray[slot];
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
-    DrawPiece(model, target, piece, TrayPieceX(model, slot) - model.scroll,
-              l.pieceTop, l.trayTop, l.trayTop + l.trayHeight);
+    DrawPiece(model, canvas, piece, TrayScreenX(model, TrayPieceX(model, slot)),
+              l.pieceTop, view);
   }
+}
+
+// An arrow head pointing left or right, `size` pixels high, centred.
+void DrawArrow(const Canvas& canvas, int32_t centreX, int32_t centreY,
+               int32_t size, bool left) {
+  const int32_t half = size / 2;
+  for (int32_t dy = -half; dy <= half; ++dy) {
+    const int32_t slant = std::abs(dy);
+    const int32_t x0 = centreX - half / 2 + (left ? slant : 0);
+    Fill(canvas, {x0, centreY + dy, half - slant + 1, 1}, kCaptionMark);
+  }
+}
+
+// The fixed panel at one end of the strip: a caption's text-like marks at
+// the top, two arrow buttons below them; it never moves with the tray.
+void DrawCaption(const PracticeModel& model, const Canvas& canvas) {
+  const PracticeLayout& l = model.layout;
+  if (l.captionWidth <= 0) return;
+  const ScreenRect panel{l.captionLeft, l.trayTop, l.captionWidth,
+                         l.trayHeight};
+  Fill(canvas, panel, kCaptionPanel);
+  const bool left = l.captionLeft == l.area.x;
+  const int32_t edgeX = left ? panel.x + panel.width - 2 : panel.x;
+  Fill(canvas, {edgeX, panel.y, 2, panel.height}, kCaptionEdge);
+  const int32_t inset = 6;
+  const int32_t markWidth = panel.width - 2 * inset - 2;
+  const int32_t markLeft = panel.x + inset + (left ? 0 : 2);
+  Fill(canvas, {markLeft, panel.y + 8, markWidth * 3 / 4, 4}, kCaptionMark,
+       panel);
+  Fill(canvas, {markLeft, panel.y + 16, markWidth / 2, 4}, kCaptionMark, panel);
+  const int32_t button = std::min(markWidth, 24);
+  for (int i = 0; i < 2; ++i) {
+    const ScreenRect box{markLeft, panel.y + 28 + i * (button + 6), button,
+                         button};
+    Fill(canvas, box, kCaptionButton, panel);
+    DrawArrow(canvas, box.x + button / 2, box.y + button / 2, button / 2,
+              i == 0);
+  }
+}
+
+// The scroll bar under the view: a light track and the thumb.
+void DrawScrollBar(const PracticeModel& model, const Canvas& canvas) {
+  const PracticeLayout& l = model.layout;
+  if (l.barHeight <= 0) return;
+  const ScreenRect track{l.viewLeft, l.barTop, l.viewWidth, l.barHeight};
+  Fill(canvas, track, kTrack);
+  Fill(canvas, {track.x, track.y, track.width, 1}, kTrackEdge);
+  const ThumbSpan thumb = ScrollThumb(model);
+  const ScreenRect box{thumb.left, track.y + 2, thumb.width, track.height - 4};
+  Fill(canvas, box, kThumbEdge);
+  Fill(canvas, {box.x + 1, box.y + 1, box.width - 2, box.height - 2}, kThumb);
 }
 
 }  // namespace
@@ -111,17 +162,22 @@ Rgb TrayBackgroundAt(int32_t contentX, int32_t stripY) {
 
 void RenderPicture(const PracticeModel& model,
                    const desktop::PixelTarget& target) {
-  const int32_t width = std::min(target.width, model.settings.screenWidth);
-  const int32_t height = std::min(target.height, model.settings.screenHeight);
-  const desktop::PixelTarget screen{target.rows, width, height};
-  FillRect(screen, 0, 0, width, height, kAppBackground);
-  DrawBoard(model, screen);
-  DrawTray(model, screen);
+  const PracticeSettings& s = model.settings;
+  const Canvas canvas{{target.rows, std::min(target.width, s.screenWidth),
+                       std::min(target.height, s.screenHeight)},
+                      s.screenLeft,
+                      s.screenTop};
   const PracticeLayout& l = model.layout;
-  FillRect(screen, 0, l.bandTop, width, l.bandHeight, kWhite);
+  if (l.windowed) DrawDesktop(canvas, l.area);
+  Fill(canvas, l.area, kAppBackground);
+  DrawBoard(model, canvas);
+  DrawTray(model, canvas);
+  DrawCaption(model, canvas);
+  DrawScrollBar(model, canvas);
+  Fill(canvas, {l.area.x, l.bandTop, l.area.width, l.bandHeight}, kWhite);
   const PracticeDrag& drag = model.drag;
   if (drag.kind == DragKind::Piece) {
-    DrawPiece(model, screen, drag.piece, drag.pointerX - drag.offsetX,
-              drag.pointerY - drag.offsetY, 0, INT32_MAX);
+    DrawPiece(model, canvas, drag.piece, drag.pointerX - drag.offsetX,
+              drag.pointerY - drag.offsetY, l.area);
   }
 }

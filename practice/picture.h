@@ -1,7 +1,8 @@
-// Draws the practice puzzle's screen: app background, the board's pure white
-// cells, the tray strip (textured or flat) with its pieces (solid blocks or
-// separate cells), the white band below it, placed pieces on the board and
-// the held piece at the pointer.
+// Draws the practice puzzle's screen: the desktop around a puzzle kept in a
+// window, the app background, the board's pure white cells, the tray strip
+// (textured or flat) with its pieces (solid blocks or separate cells), its
+// fixed caption and scroll bar, the white band below it, placed pieces on
+// the board and the held piece at the pointer (within the window).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 #include "practice/model.h"
 
 // Redraws every pixel of target, which has the model's screen size (a
-// smaller or larger target is clipped or left as is beyond the screen).
+// smaller or larger target is clipped or left as is beyond the screen); its
+// first pixel shows the screen's corner (screenLeft, screenTop).
 void RenderPicture(const PracticeModel& model,
                    const desktop::PixelTarget& target);
 

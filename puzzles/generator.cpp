@@ -380,7 +380,8 @@ Puzzle GeneratePuzzle(const GeneratorSettings& settings) {
   const std::vector<Rgb> colours = DistinctColours(pieces.size(), random());
   for (size_t i = 0; i < pieces.size(); ++i) {
     PuzzlePiece piece = PieceFromCells(grid, pieces[i]);
-    if (settings.colours) {
+    // A style that repeats a palette gives the pieces their colours.
+    if (settings.colours && settings.style.paletteSize < 2) {
       piece.hasColour = true;
       piece.colour = colours[i];
     }

@@ -14,7 +14,7 @@ struct GeneratorSettings {
   // cells stay connected and every outer row and column keeps a cell.
   double blockedFraction = 0.0;
   int spareCells = 0;      // free cells left uncovered by the pieces
-  bool colours = true;     // give every piece its own distinct colour
+  bool colours = true;     // every piece its own colour (not with `colours N`)
   PuzzleStyle style = {};  // written into the puzzle as it is
   // Cells per piece, kept to 1..kMaxPieceCells with smallest <= largest.
   int smallestPiece = 3;

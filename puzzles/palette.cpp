@@ -55,6 +55,23 @@ std::vector<Rgb> DistinctColours(size_t count, uint64_t seed) {
   return grid;
 }
 
+std::vector<Rgb> RepeatingColours(size_t count, int paletteSize) {
+  const size_t size = static_cast<size_t>(std::max(paletteSize, 2));
+  const std::vector<Rgb> palette = DistinctColours(size, 11);
+  Random random(static_cast<uint64_t>(size));
+  std::vector<Rgb> colours;
+  size_t previous = size;  // none yet
+  for (size_t i = 0; i < count; ++i) {
+    // Any of the others: a step of 1 to size - 1 from the previous one.
+    size_t next = RandomBelow(random, size);
+    if (previous < size)
+      next = (previous + 1 + RandomBelow(random, size - 1)) % size;
+    colours.push_back(palette[next]);
+    previous = next;
+  }
+  return colours;
+}
+
 std::vector<Rgb> ShownColours(const Puzzle& puzzle) {
   std::vector<Rgb> taken;
   size_t missing = 0;

@@ -18,6 +18,12 @@ constexpr Rgb kAppBackground{48, 54, 66};
 // shuffled by `seed`.
 std::vector<Rgb> DistinctColours(size_t count, uint64_t seed);
 
+// `count` piece colours in tray order drawn from a palette of
+// `paletteSize` (at least 2) DistinctColours, as a puzzle with many pieces
+// repeats its colours: chosen at random but never the colour of the piece
+// before. The same arguments give the same colours.
+std::vector<Rgb> RepeatingColours(size_t count, int paletteSize);
+
 // The colour each piece is drawn in: its own when it has one, otherwise a
 // palette colour that no other piece uses.
 std::vector<Rgb> ShownColours(const Puzzle& puzzle);

@@ -29,6 +29,27 @@ struct PuzzlePiece {
 enum class PieceDrawing { Blocks, Cells };  // solid, or cells with gaps
 enum class TrayBackground { Textured, Flat };
 enum class BoardPlacement { High, Low };  // Low: the tray near the bottom
+// A fixed panel (caption, arrow buttons) at one end of the tray strip.
+enum class CaptionSide { None, Left, Right };
+
+// A rectangle of the screen, in screen pixels.
+struct ScreenRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  // Whether the two share a pixel.
+  bool Meets(const ScreenRect& o) const {
+    return x < o.x + o.width && o.x < x + width && y < o.y + o.height &&
+           o.y < y + height;
+  }
+  bool Holds(const ScreenRect& inner) const {
+    return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
+           inner.y + inner.height <= y + height;
+  }
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
 
 struct PuzzleStyle {
   int pitch = 0;        // cell pitch in pixels; 0: the front end's default
@@ -36,6 +57,12 @@ struct PuzzleStyle {
   PieceDrawing pieces = PieceDrawing::Blocks;
   TrayBackground tray = TrayBackground::Textured;
   BoardPlacement board = BoardPlacement::High;
+  // Where the user keeps the puzzle and what decorates its strip.
+  ScreenRect window = {};  // the window's client area; empty: full screen
+  int scroll = 0;          // the tray starts scrolled this far (pixels)
+  bool scrollBar = false;  // along the strip's bottom rows
+  CaptionSide caption = CaptionSide::None;
+  int paletteSize = 0;  // colours repeat from this many; 0: each its own
   friend bool operator==(const PuzzleStyle&, const PuzzleStyle&) = default;
 };
 

@@ -29,7 +29,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ParseWholeNumber(const std::string& word, int low, int high, int& value) {
-  if (word.empty() || word.size() > 4) return false;
+  if (word.empty() || word.size() > 6) return false;
   value = 0;
   for (char c : word) {
     if (c < '0' || c > '9') return false;
@@ -180,6 +180,17 @@ bool StartPiece(Reader& reader, const std::vector<std::string>& words, int line,
   return true;
 }
 
+bool ParseCaption(const std::string& word, CaptionSide& side) {
+  if (word != "left" && word != "right") return false;
+  side = word == "left" ? CaptionSide::Left : CaptionSide::Right;
+  return true;
+}
+
+// 0 (every piece its own colour) or a palette of 2 or more.
+bool ParsePaletteSize(const std::string& word, int& size) {
+  return ParseWholeNumber(word, 0, 1000, size) && size != 1;
+}
+
 template <typename Choice>
 bool ParseChoice(const std::string& word, const char* first, const char* second,
                  Choice& value) {
@@ -197,7 +208,46 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
     return ParseChoice(value, "blocks", "cells", style.pieces);
   if (name == "tray") return ParseChoice(value, "textured", "flat", style.tray);
   if (name == "board") return ParseChoice(value, "high", "low", style.board);
+  if (name == "scroll") return ParseWholeNumber(value, 0, 999999, style.scroll);
+  if (name == "caption") return ParseCaption(value, style.caption);
+  if (name == "colours") return ParsePaletteSize(value, style.paletteSize);
   return false;
+}
+
+// The settings of more or fewer words than one: `window X Y W H` (X and Y
+// may be negative, left of or above the primary screen; a width or height
+// of 0 is the whole screen) and `scrollbar`.
+size_t ValueCount(const std::string& name) {
+  if (name == "window") return 4;
+  if (name == "scrollbar") return 0;
+  return 1;
+}
+
+bool ParseSignedNumber(const std::string& word, int& value) {
+  if (word.size() > 1 && word.front() == '-') {
+    if (!ParseWholeNumber(word.substr(1), 0, 99999, value)) return false;
+    value = -value;
+    return true;
+  }
+  return ParseWholeNumber(word, 0, 99999, value);
+}
+
+bool ParsePlaceSetting(const std::string& name,
+                       const std::vector<std::string>& values,
+                       PuzzleStyle& style) {
+  if (name == "scrollbar") {
+    style.scrollBar = true;
+    return true;
+  }
+  ScreenRect window;
+  if (!ParseSignedNumber(values[0], window.x) ||
+      !ParseSignedNumber(values[1], window.y) ||
+      !ParseWholeNumber(values[2], 0, 99999, window.width) ||
+      !ParseWholeNumber(values[3], 0, 99999, window.height)) {
+    return false;
+  }
+  style.window = window.Empty() ? ScreenRect{} : window;
+  return true;
 }
 
 bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
@@ -208,21 +258,37 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
                     std::to_string(reader.styleLine) + ")");
   }
   reader.styleLine = line;
-  if (words.size() % 2 != 1) {
-    return Fail(error, line, "style settings come as pairs: NAME VALUE");
-  }
   std::vector<std::string> seen;
-  for (size_t i = 1; i < words.size(); i += 2) {
-    if (std::find(seen.begin(), seen.end(), words[i]) != seen.end()) {
-      return Fail(error, line, "style setting '" + words[i] + "' given twice");
-    }
-    seen.push_back(words[i]);
-    if (!ParseStyleSetting(words[i], words[i + 1], reader.puzzle.style)) {
+  for (size_t i = 1; i < words.size();) {
+    const std::string& name = words[i];
+    const size_t count = ValueCount(name);
+    if (i + count >= words.size()) {
       return Fail(error, line,
-                  "unknown style setting '" + words[i] + " " + words[i + 1] +
-                      "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
-                      "tray textured|flat, board high|low)");
+                  count == 1 ? "style settings come as pairs: NAME VALUE ('" +
+                                   name + "' has no value)"
+                             : "'window' takes 4 values: X Y WIDTH HEIGHT");
     }
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+      return Fail(error, line, "style setting '" + name + "' given twice");
+    }
+    seen.push_back(name);
+    const std::vector<std::string> values(
+        words.begin() + static_cast<ptrdiff_t>(i + 1),
+        words.begin() + static_cast<ptrdiff_t>(i + 1 + count));
+    const bool parsed =
+        count == 1 ? ParseStyleSetting(name, values[0], reader.puzzle.style)
+                   : ParsePlaceSetting(name, values, reader.puzzle.style);
+    if (!parsed) {
+      std::string given = name;
+      for (const std::string& value : values) given += " " + value;
+      return Fail(error, line,
+                  "unknown style setting '" + given +
+                      "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
+                      "tray textured|flat, board high|low, window X Y W H, "
+                      "scroll 0..999999, scrollbar, caption left|right, "
+                      "colours 0 or 2..1000)");
+    }
+    i += 1 + count;
   }
   return true;
 }
@@ -314,6 +380,16 @@ std::string StyleLine(const PuzzleStyle& style) {
   if (style.pieces == PieceDrawing::Cells) line << " pieces cells";
   if (style.tray == TrayBackground::Flat) line << " tray flat";
   if (style.board == BoardPlacement::Low) line << " board low";
+  const ScreenRect& w = style.window;
+  if (!w.Empty())
+    line << " window " << w.x << ' ' << w.y << ' ' << w.width << ' '
+         << w.height;
+  if (style.scroll > 0) line << " scroll " << style.scroll;
+  if (style.scrollBar) line << " scrollbar";
+  if (style.caption != CaptionSide::None)
+    line << " caption "
+         << (style.caption == CaptionSide::Left ? "left" : "right");
+  if (style.paletteSize >= 2) line << " colours " << style.paletteSize;
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 

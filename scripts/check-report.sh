@@ -1,4 +1,4 @@
-# The end-to-end runners' verdict on a run; sourced after virtual-display.sh,
+# The end-to-end runners' verdict on a run; sourced by e2e-helpers.sh,
 # whose wait_for it uses.
 
 # check_report solved|no-packing TITLE PUZZLEFILE PACK_PROGRAM PRACTICE_OUTPUT:

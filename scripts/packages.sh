@@ -12,3 +12,8 @@ WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 WINE_PACKAGES=(wine wine64)
 # The fuzz targets: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# The Debian package: its dependencies from the programs' shared libraries
+# (dpkg-shlibdeps, which cpack finds ELF files for with file), the manual
+# pages (help2man), the icons (ImageMagick), and its check (the launcher's
+# validator, man).
+PACKAGE_PACKAGES=(dpkg-dev file help2man imagemagick desktop-file-utils man-db)

@@ -43,26 +43,46 @@ std::string RunText(const RunRecord& record) {
   text << "tray scroll steps";
   for (int32_t step : record.scrollSteps) text << ' ' << step;
   text << '\n';
+  if (record.trayLeftScrolled)
+    text << "tray left scrolled: the run stopped during the scan, before "
+            "the tray was back at its start\n";
   return text.str();
 }
 
-bool WriteRunRecord(const fs::path& folder, const RunRecord& record) {
+void RenameFolder(const fs::path& from, const fs::path& to,
+                  std::error_code& error) {
+  fs::rename(from, to, error);
+}
+
+bool WriteRunRecord(const fs::path& folder, const RunRecord& record,
+                    FolderRename rename) {
   if (folder.empty()) return false;
   // Written beside the folder first, so a record that fails half way never
-  // replaces the last whole one.
+  // replaces the last whole one; the last one is moved aside, not removed,
+  // until the new one is in its place.
   fs::path partial = folder;
   partial += ".partial";
+  fs::path previous = folder;
+  previous += ".previous";
   std::error_code error;
   fs::remove_all(partial, error);
+  fs::remove_all(previous, error);
   if (!fs::create_directories(partial, error) || !WriteFiles(partial, record)) {
     fs::remove_all(partial, error);
     return false;
   }
-  fs::remove_all(folder, error);
-  fs::rename(partial, folder, error);
-  if (!error) return true;
-  fs::remove_all(partial, error);
-  return false;
+  const bool hadRecord = fs::exists(folder, error);
+  if (hadRecord) rename(folder, previous, error);
+  if (!error) rename(partial, folder, error);
+  if (error) {
+    std::error_code ignored;
+    if (hadRecord && !fs::exists(folder, ignored))
+      rename(previous, folder, ignored);
+    fs::remove_all(partial, ignored);
+    return false;
+  }
+  fs::remove_all(previous, error);
+  return true;
 }
 
 fs::path LastRunFolder() {

@@ -5,12 +5,13 @@
 //   tray.png     the stitched tray, when the scan got that far
 //   puzzle.txt   the board and pieces as read, when the board was read
 //   run.txt      the final title, the seconds of each phase, the tray's
-//                scroll steps
+//                scroll steps, and whether the run left the tray scrolled
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "puzzles/puzzle.h"
@@ -29,16 +30,26 @@ struct RunRecord {
   std::string title;
   std::vector<PhaseTime> phases;
   std::vector<int32_t> scrollSteps;
+  bool trayLeftScrolled = false;  // stopped during the scan
 };
 
 // The text of run.txt.
 std::string RunText(const RunRecord& record);
 
+// Moves a folder, as std::filesystem::rename does; error is set on failure.
+using FolderRename = void (*)(const std::filesystem::path& from,
+                              const std::filesystem::path& to,
+                              std::error_code& error);
+void RenameFolder(const std::filesystem::path& from,
+                  const std::filesystem::path& to, std::error_code& error);
+
 // Replaces the folder's record with this one, so it holds the last record
-// only; a record that cannot be written whole leaves the previous one. False
-// when nothing was written.
+// only; a record that cannot be written whole, or swapped in, leaves the
+// previous one. False when nothing was written. The renames of the swap go
+// through `rename` (a test makes one fail).
 bool WriteRunRecord(const std::filesystem::path& folder,
-                    const RunRecord& record);
+                    const RunRecord& record,
+                    FolderRename rename = RenameFolder);
 
 // Where the solver keeps the record of its last run; empty when the desktop
 // has no per-user folder.

@@ -1,5 +1,6 @@
 #include "shell/solve_run.h"
 
+#include <string_view>
 #include <vector>
 
 #include "actuation/dragging.h"
@@ -8,7 +9,6 @@
 #include "pacing/run_stop.h"
 #include "shell/run_record.h"
 #include "shell/window_report.h"
-#include "solver/seconds_text.h"
 #include "solver/shapes.h"
 #include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
@@ -36,15 +36,6 @@ std::string TitleForStop(RunStop stop) {
   return "";
 }
 
-std::string SearchReport(long double seconds, int64_t steps,
-                         PackingOutcome outcome) {
-  if (outcome == PackingOutcome::OutOfLimits) return "solver: too many pieces";
-  std::string report = "solver time=" + SecondsText(seconds, decimalSeparator) +
-                       " " + std::to_string(steps);
-  if (outcome == PackingOutcome::NoPacking) report += " no packing";
-  return report;
-}
-
 namespace {
 
 long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
@@ -52,6 +43,8 @@ long double ElapsedSeconds(int64_t start, int64_t end, int64_t frequency) {
   return static_cast<long double>(end - start) /
          static_cast<long double>(frequency);
 }
+
+constexpr std::string_view kScanPhase = "scanning the tray";
 
 struct PhaseSpan {
   const char* phase;
@@ -84,7 +77,7 @@ class RecordingWatcher : public ReadingWatcher {
 
   void StageStarts(ReadingStage stage) override {
     static constexpr const char* kPhases[] = {
-        "reading the board", "scanning the tray", "reading the pieces"};
+        "reading the board", kScanPhase.data(), "reading the pieces"};
     const char* phase = kPhases[static_cast<int>(stage)];
     // The pieces are read in a moment: their phase keeps the tray's title.
     if (stage != ReadingStage::Pieces)
@@ -118,13 +111,14 @@ class RecordingWatcher : public ReadingWatcher {
   std::vector<PhaseSpan>& spans_;
 };
 
-// The run up to its final title, which it leaves in the record; true when it
-// ended solved.
-bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
+// The run up to its final title and report, in `ending`; true when it ended
+// solved.
+bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
+                      WindowText& ending) {
   RecordingWatcher watcher(record, spans);
   const ReadOutcome reading = ReadPuzzle({}, watcher);
   if (reading != ReadOutcome::Read) {
-    record.title = TitleForReading(reading);
+    ending = TextForTitle(TitleForReading(reading));
     return false;
   }
   EnumeratePlacements(board, pieces);
@@ -134,10 +128,12 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
   const PhaseSpan search = spans.back();
   if (packing == PackingOutcome::Found)
     Timed(spans, "placing", nullptr, [] { DragPieces(ShowPlacing); });
-  record.title =
-      SearchReport(ElapsedSeconds(search.start, search.end,
-                                  desktop::ReadPerformanceFrequency()),
-                   stepCount, packing);
+  const SearchOutcome outcome{
+      packing,
+      ElapsedSeconds(search.start, search.end,
+                     desktop::ReadPerformanceFrequency()),
+      stepCount, handoverStepCount};
+  ending = SearchText(outcome, decimalSeparator);
   return packing == PackingOutcome::Found;
 }
 
@@ -156,6 +152,7 @@ void RunSolve() {
   ResumeTimerPacing();
   RunRecord record;
   std::vector<PhaseSpan> spans;
+  WindowText ending;
   bool solved = false;
   try {
     // Its end releases the button before the title tells how the run ended.
@@ -164,13 +161,20 @@ void RunSolve() {
     // still holds them would reach the puzzle as a modified click.
     if (!WaitForModifiersReleased(modifierReleaseBoundTicks))
       throw RunStopped{RunStop::ModifiersHeld};
-    solved = ReadSolveAndPlay(record, spans);
+    solved = ReadSolveAndPlay(record, spans, ending);
   } catch (const RunStopped& stop) {
-    record.title = TitleForStop(stop.reason);
-    if (!spans.empty() && spans.back().end == 0)
+    ending = TextForTitle(TitleForStop(stop.reason));
+    if (!spans.empty() && spans.back().end == 0) {
       spans.back().end = desktop::ReadPerformanceCounter();
+      // The tray stays where the scan's drags took it.
+      if (spans.back().phase == kScanPhase) {
+        record.scrollSteps = trayScrollSteps;
+        record.trayLeftScrolled = true;
+      }
+    }
   }
-  ShowTitle(mainWindow, record.title);
+  ShowText(mainWindow, ending);
+  record.title = ending.title;
   // Written after the last mouse action; a folder that cannot be written
   // leaves the title the run's own.
   if (solved && !keepEveryRun) return;

@@ -7,7 +7,6 @@
 
 #include "pacing/run_stop.h"
 #include "platform/desktop.h"
-#include "solver/search.h"
 #include "vision/reading_outcome.h"
 
 extern desktop::Handle mainWindow;
@@ -19,9 +18,6 @@ extern bool keepEveryRun;
 std::string TitleForReading(ReadOutcome outcome);
 // The title for a run that stopped before its report.
 std::string TitleForStop(RunStop stop);
-// "solver time=<seconds> <steps>", with " no packing" when there is none.
-std::string SearchReport(long double seconds, int64_t steps,
-                         PackingOutcome outcome);
 
 // One whole run, its input guarded (pacing/guarded_input.h): it ends with
 // the button up and its outcome in the title, stopped or not. Messages to

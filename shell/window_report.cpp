@@ -3,11 +3,11 @@
 #include <cctype>
 #include <string_view>
 
+#include "solver/seconds_text.h"
+
 namespace {
 
 constexpr std::string_view kRunPrefix = "solver: ";
-constexpr std::string_view kSearchPrefix = "solver time=";
-constexpr std::string_view kNoPackingSuffix = " no packing";
 constexpr std::string_view kHandsOff = "\nHands off the mouse until it ends";
 
 struct FixedReport {
@@ -59,13 +59,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-bool IsDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
 std::string Capitalised(std::string_view words) {
   std::string text(words);
   if (!text.empty())
@@ -74,10 +67,11 @@ std::string Capitalised(std::string_view words) {
   return text;
 }
 
-// 131996 as "131,996"; with a decimal comma in the seconds, "131.996", so
-// that neither figure reads as a fraction.
-std::string GroupedSteps(std::string_view digits, std::string_view seconds) {
-  const char mark = seconds.find(',') == std::string_view::npos ? ',' : '.';
+// 131996 as "131,996"; with a decimal comma, "131.996", so that the figure
+// never reads as a fraction.
+std::string GroupedSteps(int64_t steps, char decimalSeparator) {
+  const char mark = decimalSeparator == ',' ? '.' : ',';
+  const std::string digits = std::to_string(steps);
   std::string text;
   for (size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) text += mark;
@@ -86,22 +80,14 @@ std::string GroupedSteps(std::string_view digits, std::string_view seconds) {
   return text;
 }
 
-// "solver time=<seconds> <steps>[ no packing]"; empty when title is not one.
-std::string SearchTitleReport(std::string_view title) {
-  if (!StartsWith(title, kSearchPrefix)) return "";
-  std::string_view rest = title.substr(kSearchPrefix.size());
-  const bool noPacking = rest.ends_with(kNoPackingSuffix);
-  if (noPacking) rest.remove_suffix(kNoPackingSuffix.size());
-  const size_t space = rest.find(' ');
-  if (space == std::string_view::npos || space == 0) return "";
-  const std::string_view seconds = rest.substr(0, space);
-  const std::string_view steps = rest.substr(space + 1);
-  if (!IsDigits(steps)) return "";
-  const std::string figures = "Search: " + std::string(seconds) +
-                              " s\nSteps: " + GroupedSteps(steps, seconds);
-  if (noPacking)
-    return "No packing\nThe pieces do not fit; none was moved\n" + figures;
-  return "Solved\n" + figures;
+// "Steps: <all>", and each search's part when the complete search took over.
+std::string StepsLine(const SearchOutcome& outcome, char decimalSeparator) {
+  std::string line = "Steps: " + GroupedSteps(outcome.steps, decimalSeparator);
+  if (outcome.trayOrderSteps == 0) return line;
+  const int64_t complete = outcome.steps - outcome.trayOrderSteps;
+  return line + " (" + GroupedSteps(outcome.trayOrderSteps, decimalSeparator) +
+         " in tray order, " + GroupedSteps(complete, decimalSeparator) +
+         " by the complete search)";
 }
 
 std::string RunReport(std::string_view words) {
@@ -115,17 +101,37 @@ std::string RunReport(std::string_view words) {
 
 }  // namespace
 
+WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator) {
+  if (outcome.packing == PackingOutcome::OutOfLimits)
+    return TextForTitle("solver: too many pieces");
+  const std::string seconds = SecondsText(outcome.seconds, decimalSeparator);
+  const std::string figures =
+      "Search: " + seconds + " s\n" + StepsLine(outcome, decimalSeparator);
+  const std::string title =
+      "solver time=" + seconds + " " + std::to_string(outcome.steps);
+  if (outcome.packing == PackingOutcome::NoPacking)
+    return {title + " no packing",
+            "No packing\nThe pieces do not fit; none was moved\n" + figures};
+  return {title, "Solved\n" + figures};
+}
+
 std::string ReportForTitle(const std::string& title) {
   for (const FixedReport& fixed : kFixedReports)
     if (title == fixed.title) return std::string(fixed.report);
-  if (std::string search = SearchTitleReport(title); !search.empty())
-    return search;
   if (StartsWith(title, kRunPrefix))
     return RunReport(std::string_view(title).substr(kRunPrefix.size()));
   return title;
 }
 
+WindowText TextForTitle(const std::string& title) {
+  return {title, ReportForTitle(title)};
+}
+
+void ShowText(desktop::Handle window, const WindowText& text) {
+  desktop::SetWindowTitle(window, text.title);
+  desktop::SetWindowReport(window, text.report);
+}
+
 void ShowTitle(desktop::Handle window, const std::string& title) {
-  desktop::SetWindowTitle(window, title);
-  desktop::SetWindowReport(window, ReportForTitle(title));
+  ShowText(window, TextForTitle(title));
 }

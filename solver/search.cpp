@@ -11,6 +11,7 @@
 
 std::vector<Tcomb> searchStack;
 int64_t stepCount = 1;
+int64_t handoverStepCount = 0;
 SearchPoll searchPoll = nullptr;
 
 namespace {
@@ -272,6 +273,7 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
       RunCheckedSearch(readiness, board, pieces, passBudget);
   if (prescribed != PrescribedStop::BudgetSpent) beside.Stop();
   beside.Finish();
+  handoverStepCount = prescribed == PrescribedStop::BudgetSpent ? stepCount : 0;
   switch (prescribed) {
     case PrescribedStop::Found:
       return PackingOutcome::Found;

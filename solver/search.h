@@ -18,6 +18,10 @@ struct Tcomb {
 
 extern std::vector<Tcomb> searchStack;
 extern int64_t stepCount;  // 1 + the passes of the last search
+// stepCount as SolvePacking's prescribed search handed over to the complete
+// search (1 + its budget), the complete search's passes being the rest; 0
+// when the prescribed search decided alone.
+extern int64_t handoverStepCount;
 
 // When set, SolvePacking calls it on its own thread as the prescribed search
 // starts, every kTurnsPerPoll turns of it, and every kPollWaitMs while it

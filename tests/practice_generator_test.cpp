@@ -265,6 +265,15 @@ TEST(Generator, WithoutColoursPiecesCarryNone) {
   for (const PuzzlePiece& piece : puzzle.pieces) {
     EXPECT_FALSE(piece.hasColour);
   }
+  // A style that repeats a palette colours the pieces itself: the file
+  // carries no colours of its own that would not be shown.
+  GeneratorSettings settings{.width = 8, .height = 5, .seed = 3};
+  settings.style.paletteSize = 4;
+  const Puzzle repeating = GeneratePuzzle(settings);
+  EXPECT_EQ(repeating.style.paletteSize, 4);
+  for (const PuzzlePiece& piece : repeating.pieces) {
+    EXPECT_FALSE(piece.hasColour);
+  }
 }
 
 TEST(Generator, SameSeedSamePuzzleOtherSeedAnother) {

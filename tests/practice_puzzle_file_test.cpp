@@ -85,6 +85,40 @@ TEST(PuzzleFile, StyleLineIsReadAnywhereAndWrittenFirst) {
   EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
 }
 
+TEST(PuzzleFile, PlacementStyleWordsAreReadAndWritten) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(
+      ParsePuzzle("style caption right window -1500 -20 1200 700 "
+                  "scrollbar colours 5 scroll 340 pitch 30\n"
+                  "board\n..\npiece\nXX\n",
+                  puzzle, error))
+      << error.message;
+  const PuzzleStyle expected{.pitch = 30,
+                             .window = {-1500, -20, 1200, 700},
+                             .scroll = 340,
+                             .scrollBar = true,
+                             .caption = CaptionSide::Right,
+                             .paletteSize = 5};
+  EXPECT_EQ(puzzle.style, expected);
+  const std::string text = FormatPuzzle(puzzle);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "style pitch 30 window -1500 -20 1200 700 scroll 340 scrollbar "
+            "caption right colours 5");
+  Puzzle again;
+  ASSERT_TRUE(ParsePuzzle(text, again, error)) << error.message;
+  EXPECT_EQ(again, puzzle);
+  // A window of no size, scroll 0 and colours 0 are the defaults: full
+  // screen, at the start, every piece its own colour.
+  ASSERT_TRUE(
+      ParsePuzzle("style window 10 20 0 500 scroll 0 colours 0\n"
+                  "board\n..\n",
+                  puzzle, error))
+      << error.message;
+  EXPECT_EQ(puzzle.style, PuzzleStyle{});
+  EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
+}
+
 TEST(PuzzleFile, WritesAndReadsFiles) {
   const std::string path =
       ::testing::TempDir() + "/practice_puzzle_file_test.txt";
@@ -168,6 +202,19 @@ TEST(PuzzleFile, BadInputsNameTheirLine) {
        "twice"},
       {"second style line", "style tray flat\nboard\n..\nstyle board low\n", 4,
        "line 1"},
+      {"window of three numbers", "style window 1 2 3\nboard\n..\n", 1,
+       "4 values"},
+      {"window not a number", "style window 1 2 wide 4\nboard\n..\n", 1,
+       "window 1 2 wide 4"},
+      {"window of negative size", "style window 1 2 -3 4\nboard\n..\n", 1,
+       "-3"},
+      {"negative scroll", "style scroll -5\nboard\n..\n", 1, "scroll -5"},
+      {"scroll bar with a value", "style scrollbar yes\nboard\n..\n", 1, "yes"},
+      {"caption at the top", "style caption top\nboard\n..\n", 1, "top"},
+      {"a palette of one colour", "style colours 1\nboard\n..\n", 1,
+       "colours 1"},
+      {"window twice", "style window 0 0 9 9 window 0 0 9 9\nboard\n..\n", 1,
+       "twice"},
   };
   for (const BadInput& bad : cases) {
     Puzzle puzzle;

@@ -117,6 +117,26 @@ TEST_F(PracticeOnSim, ScrollingDragsMoveTheTrayPicture) {
   EXPECT_EQ(CopyScreen().pixels, before.pixels);
 }
 
+TEST_F(PracticeOnSim, AWindowedPuzzleShowsTheDesktopAroundItAndPlays) {
+  PracticeSettings settings;
+  settings.window = {500, 200, 900, 600};
+  const auto model = AttachPracticeToSim(SmallPuzzle(), settings);
+  ASSERT_EQ(LayoutProblem(*model), "");
+  const PracticeLayout& l = model->layout;
+  const Screen screen = CopyScreen();
+  EXPECT_EQ(At(screen, l.boardLeft, l.boardTop), (Rgb{255, 255, 255}));
+  EXPECT_EQ(At(screen, 505, 205), kAppBackground);
+  EXPECT_NE(At(screen, 495, 205), kAppBackground);  // the desktop
+  EXPECT_EQ(At(screen, 500, l.bandTop), (Rgb{255, 255, 255}));
+  EXPECT_NE(At(screen, 499, l.bandTop), (Rgb{255, 255, 255}));
+  // The first piece sits a pitch into the window's strip, and plays.
+  const int32_t trayY = l.pieceTop + 20;
+  EXPECT_EQ(At(screen, 500 + 60, trayY), model->colours[0]);
+  DragWithTheDesktop(500 + 60, trayY, l.boardLeft + 18, l.boardTop + 98);
+  EXPECT_EQ(StatusText(*model), "practice: 1 of 3 placed");
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
 TEST_F(PracticeOnSim, MovingWithoutTheButtonChangesNothing) {
   const auto model = AttachPracticeToSim(SmallPuzzle());
   const Screen before = CopyScreen();

@@ -102,6 +102,69 @@ TEST_F(ReadCommandTest, ReadsThePiecesFromAStitchedTray) {
   EXPECT_EQ(annotated.width, 8000);
 }
 
+// A screenshot shows the tray only as far as the screen does: where it may
+// go on past the picture's edge, the reader says how far it read and exits
+// 3. A --tray file that is not there (a record of a run stopped before its
+// scan was stitched) is left out with a word, not refused.
+struct TrayCase {
+  const char* name;
+  bool wide;         // WidePuzzle, three screens of tray, or one that fits
+  int32_t scroll;    // the tray's scroll in the screenshot
+  bool missingTray;  // --tray names a file that is not there
+  int exitCode;
+  const char* errors;  // part of standard error; "" for none at all
+};
+
+void PrintTo(const TrayCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadTrayTest : public ReadCommandTest,
+                     public testing::WithParamInterface<TrayCase> {};
+
+TEST_P(ReadTrayTest, SaysWhenItReadPartOfTheTray) {
+  const TrayCase& c = GetParam();
+  const Puzzle puzzle = c.wide ? WidePuzzle() : puzzle_;
+  PracticeModel model = MakePracticeModel(puzzle, {});
+  model.scroll = c.scroll;
+  const std::string shot = Path("shot.png");
+  ASSERT_TRUE(WritePngFile(shot, Render(model)));
+  const std::string tray =
+      c.missingTray ? "--tray " + Path("no-tray.png") + " " : "";
+
+  const CommandResult result = RunRead(tray + shot);
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.errors;
+  if (*c.errors == '\0') {
+    EXPECT_EQ(result.errors, "");
+  } else {
+    EXPECT_NE(result.errors.find(c.errors), std::string::npos) << result.errors;
+  }
+  Puzzle read;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle(result.output, read, error)) << error.message;
+  if (c.exitCode == 0) {
+    EXPECT_EQ(read.pieces, puzzle.pieces);
+  } else {
+    EXPECT_LT(read.pieces.size(), puzzle.pieces.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screenshots, ReadTrayTest,
+    testing::Values(
+        TrayCase{"ATrayThatFits", false, 0, false, 0, ""},
+        TrayCase{"ATrayWiderThanTheScreen", true, 0, false, 3,
+                 "read part of the tray: "},
+        // Pieces cut by the edge, a screen further on.
+        TrayCase{"AScrolledWideTray", true, 1000, false, 3,
+                 "in its first 1920 columns, and it may go on past the "
+                 "picture's right edge"},
+        TrayCase{"AMissingTrayFile", false, 0, true, 0,
+                 "no-tray.png is not there; reading the screenshot's strip"},
+        TrayCase{"AMissingTrayFileOfAWideTray", true, 0, true, 3,
+                 "read part of the tray"}),
+    [](const testing::TestParamInfo<TrayCase>& info) {
+      return info.param.name;
+    });
+
 struct FailureCase {
   const char* name;
   // Writes the input into the folder; returns the arguments.

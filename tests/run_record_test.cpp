@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/sim/sim_desktop.h"
@@ -183,6 +185,32 @@ TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
     EXPECT_EQ(read.pieces[i].rows, puzzle.pieces[i].rows) << "piece " << i;
 }
 
+// Stopped by the user in the middle of the scan: the tray is left where
+// the drags took it, and the record says so, with the steps dragged so far.
+TEST_F(RunRecordTest, ARunStoppedDuringTheScanRecordsItsStepsSoFar) {
+  model_ = AttachPracticeToSim(WidePuzzle());
+  sim::SetUserScript([this](const sim::InputRecord& input) {
+    if (input.kind == sim::InputRecord::Kind::Move &&
+        model_->drag.kind == DragKind::Scroll && trayScrollSteps.size() == 2)
+      sim::MoveCursorAsUser(input.x + 60, input.y + 90);
+  });
+  sim::PostHotKey(1);
+  RunProgram();
+  ASSERT_EQ(sim::WindowTitle(), "solver: stopped by the user");
+  ASSERT_GT(model_->scroll, 0);
+
+  EXPECT_EQ(RecordFiles(), (Files{"puzzle.txt", "run.txt", "screen.png"}));
+  const std::string text = ReadText(Record() / "run.txt");
+  EXPECT_NE(
+      text.find("tray scroll steps " + std::to_string(trayScrollSteps[0]) +
+                " " + std::to_string(trayScrollSteps[1]) + "\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\ntray left scrolled: the run stopped during the scan"),
+            std::string::npos)
+      << text;
+}
+
 TEST_F(RunRecordTest, IsWrittenAfterTheLastMouseAction) {
   const fs::path record = Record();
   model_ = AttachPracticeToSim(
@@ -219,6 +247,64 @@ TEST_F(RunRecordTest, ARunEndedBeforeItsFirstDragRecordsNeitherTrayNorPieces) {
   EXPECT_EQ(read.board, emptyTray.board);
   EXPECT_TRUE(read.pieces.empty());
 }
+
+// A swap that fails half way leaves the previous record whole, and nothing
+// beside it.
+struct SwapCase {
+  const char* name;
+  FolderRename rename;
+};
+
+void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
+
+void FailMovingAside(const fs::path& from, const fs::path& to,
+                     std::error_code& error) {
+  if (to.extension() == ".previous")
+    error = std::make_error_code(std::errc::permission_denied);
+  else
+    RenameFolder(from, to, error);
+}
+
+void FailMovingIn(const fs::path& from, const fs::path& to,
+                  std::error_code& error) {
+  if (from.extension() == ".partial")
+    error = std::make_error_code(std::errc::device_or_resource_busy);
+  else
+    RenameFolder(from, to, error);
+}
+
+class FailedSwapTest : public RunRecordTest,
+                       public testing::WithParamInterface<SwapCase> {};
+
+TEST_P(FailedSwapTest, KeepsThePreviousRecord) {
+  RunRecord first;
+  first.title = "solver: no board found";
+  ASSERT_TRUE(WriteRunRecord(Record(), first));
+  RunRecord second;
+  second.title = "solver: no tray found";
+  second.boardRead = true;
+
+  EXPECT_FALSE(WriteRunRecord(Record(), second, GetParam().rename));
+  EXPECT_EQ(RecordFiles(), Files{"run.txt"});
+  EXPECT_EQ(ReadText(Record() / "run.txt"), RunText(first));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "state"),
+                          fs::directory_iterator()),
+            1);
+
+  EXPECT_TRUE(WriteRunRecord(Record(), second));
+  EXPECT_EQ(RecordFiles(), (Files{"puzzle.txt", "run.txt"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "state"),
+                          fs::directory_iterator()),
+            1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, FailedSwapTest,
+    testing::Values(SwapCase{"MovingTheOldAsideFails", FailMovingAside},
+                    SwapCase{"MovingTheNewInFails", FailMovingIn}),
+    [](const testing::TestParamInfo<SwapCase>& info) {
+      return info.param.name;
+    });
 
 TEST_F(RunRecordTest, AFolderThatCannotBeWrittenLeavesTheRunsOwnTitle) {
   // The state folder would lie inside a plain file.

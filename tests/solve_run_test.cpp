@@ -78,10 +78,12 @@ TEST_P(SolveGeneratedTest, SolvesThePuzzleAndReportsTheSearch) {
   const std::string title = SolveOnScreen(puzzle);
 
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
-  EXPECT_EQ(title,
-            "solver time=0.000123 " + std::to_string(DirectSearchSteps(
-                                          puzzle, PackingOutcome::Found)));
-  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
+  const int64_t steps = DirectSearchSteps(puzzle, PackingOutcome::Found);
+  EXPECT_EQ(title, "solver time=0.000123 " + std::to_string(steps));
+  EXPECT_EQ(sim::WindowReport(), SearchText({PackingOutcome::Found, 0.000123L,
+                                             steps, handoverStepCount},
+                                            '.')
+                                     .report);
   const Press buttons = CountButtons();
   EXPECT_EQ(buttons.presses, buttons.releases);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -106,22 +108,48 @@ INSTANTIATE_TEST_SUITE_P(
                 .width = 9, .height = 5, .seed = 6, .spareCells = 3}}),
     NamedByPrintout{});
 
-TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
+// A puzzle of practice/puzzles.
+Puzzle BundledPuzzle(const std::string& name) {
   Puzzle puzzle;
   PuzzleError error;
-  ASSERT_TRUE(ReadPuzzleFile(
-      KARVENTO_SOURCE_DIR "/practice/puzzles/no-packing.txt", puzzle, error))
+  EXPECT_TRUE(ReadPuzzleFile(KARVENTO_SOURCE_DIR "/practice/puzzles/" + name,
+                             puzzle, error))
       << error.message;
+  return puzzle;
+}
+
+TEST_F(SolveRunTest, APuzzleWithoutPackingMovesNoPiece) {
+  const Puzzle puzzle = BundledPuzzle("no-packing.txt");
   const std::string title = SolveOnScreen(puzzle);
 
-  EXPECT_EQ(title, "solver time=0.000123 " +
-                       std::to_string(DirectSearchSteps(
-                           puzzle, PackingOutcome::NoPacking)) +
-                       " no packing");
-  EXPECT_EQ(sim::WindowReport(), ReportForTitle(title));
+  const int64_t steps = DirectSearchSteps(puzzle, PackingOutcome::NoPacking);
+  EXPECT_EQ(title,
+            "solver time=0.000123 " + std::to_string(steps) + " no packing");
+  EXPECT_EQ(
+      sim::WindowReport(),
+      SearchText({PackingOutcome::NoPacking, 0.000123L, steps, 0}, '.').report);
   EXPECT_EQ(PlacedCount(*model_), 0);
   EXPECT_EQ(model_->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+// The bundled wide tray outlasts the prescribed search's budget: the title
+// gives both searches' steps, the report each one's part.
+TEST_F(SolveRunTest, APackingPastTheBudgetReportsEachSearchsSteps) {
+  const Puzzle puzzle = BundledPuzzle("wide-tray.txt");
+  const std::string title = SolveOnScreen(puzzle);
+
+  EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
+  const int64_t steps = DirectSearchSteps(puzzle, PackingOutcome::Found);
+  EXPECT_EQ(title, "solver time=0.000123 " + std::to_string(steps));
+  const int64_t trayOrder = 1 + kPrescribedPassBudget;
+  ASSERT_GT(steps, trayOrder);
+  EXPECT_EQ(
+      sim::WindowReport(),
+      SearchText({PackingOutcome::Found, 0.000123L, steps, trayOrder}, '.')
+          .report);
+  EXPECT_NE(sim::WindowReport().find("(67,108,865 in tray order, "),
+            std::string::npos);
 }
 
 TEST_F(SolveRunTest, TheFinalTitleComesOnlyAfterTheLastRelease) {

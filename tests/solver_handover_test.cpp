@@ -67,6 +67,7 @@ TEST_P(HandoverTest, SameOutcomeAsOneSearchAfterTheOther) {
     ASSERT_EQ(SolvePackingWithBudget(puzzle.board, puzzle.pieces, c.budget),
               PackingOutcome::Found);
     EXPECT_EQ(stepCount, steps) << "run " << run;
+    EXPECT_EQ(handoverStepCount, 1 + c.budget) << "run " << run;
     EXPECT_EQ(Currents(), currents) << "run " << run;
   }
 }
@@ -115,6 +116,7 @@ TEST(HandoverWithinBudgetTest, PrescribedSearchAloneDecides) {
   ASSERT_EQ(SolvePackingWithBudget(puzzle.board, puzzle.pieces, steps),
             PackingOutcome::Found);
   EXPECT_EQ(stepCount, steps);
+  EXPECT_EQ(handoverStepCount, 0);
   EXPECT_EQ(Currents(), currents);
   searchStack.clear();
   stepCount = 1;

@@ -3,12 +3,17 @@
 //
 //   karvento-read [--annotate OUT.png] [--tray TRAY.png] SCREENSHOT.png
 //
-// Exit 0 when board and pieces were read; 1 when the reading failed (the
-// words of the solver's title on standard error); 2 on bad arguments or a
-// file that cannot be read or written.
+// Exit 0 when board and pieces were read; 3 when they were, but the tray
+// may go on past the picture's edge (a screenshot without --tray); 1 when
+// the reading failed (the words of the solver's title on standard error); 2
+// on bad arguments or a file that cannot be read or written. A --tray file
+// that is not there (a record made before the scan) is left out with a word
+// on standard error.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "puzzles/puzzle_file.h"
 #include "solver/shapes.h"
@@ -22,6 +27,7 @@ namespace {
 constexpr int kExitRead = 0;
 constexpr int kExitNotRead = 1;
 constexpr int kExitBadInput = 2;
+constexpr int kExitPartOfTray = 3;
 
 struct Options {
   std::string screenshot;
@@ -93,6 +99,16 @@ void PrintPuzzle() {
   std::fputs((text + FormatPuzzle(PuzzleAsRead(true))).c_str(), stdout);
 }
 
+int WarnPartOfTray() {
+  std::fprintf(stderr,
+               "karvento-read: read part of the tray: %zu pieces in its first "
+               "%d columns, and it may go on past the picture's right edge; "
+               "a screenshot shows only what is on screen (--tray TRAY.png "
+               "reads a stitched tray, such as a record's tray.png)\n",
+               pieces.size(), trayFrame.width);
+  return kExitPartOfTray;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +119,14 @@ int main(int argc, char** argv) {
   ScreenFrame shot;
   ScreenFrame tray;
   if (!LoadPicture(options.screenshot, shot)) return kExitBadInput;
+  std::error_code error;
+  if (!options.tray.empty() && !std::filesystem::exists(options.tray, error)) {
+    std::fprintf(stderr,
+                 "karvento-read: %s is not there; reading the screenshot's "
+                 "strip\n",
+                 options.tray.c_str());
+    options.tray.clear();
+  }
   if (!options.tray.empty() && !LoadPicture(options.tray, tray))
     return kExitBadInput;
 
@@ -116,5 +140,6 @@ int main(int argc, char** argv) {
     return kExitNotRead;
   }
   PrintPuzzle();
+  if (stitched == nullptr && TrayMayContinue()) return WarnPartOfTray();
   return kExitRead;
 }

@@ -1,5 +1,8 @@
 #include "vision/puzzle_reading.h"
 
+#include <algorithm>
+
+#include "pacing/rounding.h"
 #include "pacing/screen_anchors.h"
 #include "puzzles/puzzle_shapes.h"
 #include "solver/shapes.h"
@@ -86,4 +89,15 @@ bool PiecesWereRead(ReadOutcome outcome) {
 
 bool PieceReachesTrayEnd(size_t piece) {
   return pieceSightings[piece].colour.maxX >= trayFrame.width - 1;
+}
+
+bool TrayMayContinue() {
+  if (pieceSightings.empty()) return false;
+  int32_t widestGap = RoundHalfUp(boardPitch);
+  int32_t lastEnd = pieceSightings.front().colour.maxX;
+  for (const PieceSighting& sighting : pieceSightings) {
+    widestGap = std::max(widestGap, sighting.colour.minX - lastEnd - 1);
+    lastEnd = std::max(lastEnd, sighting.colour.maxX);
+  }
+  return trayFrame.width - 1 - lastEnd <= widestGap;
 }

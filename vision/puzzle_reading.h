@@ -50,3 +50,9 @@ bool PiecesWereRead(ReadOutcome outcome);
 // The piece's cells reach the last column of the tray picture: the picture
 // may end inside the piece, and more of it may lie beyond.
 bool PieceReachesTrayEnd(size_t piece);
+
+// The tray may go on past the picture's right edge: a piece reaches that
+// edge, or the tray background after the last piece is no wider than the
+// widest gap between two pieces (at least a pitch), so the next piece may
+// start just beyond. Only a stitched tray is known to be whole.
+bool TrayMayContinue();

@@ -9,9 +9,12 @@
 #include "practice/picture.h"
 
 bool OpenPracticeScreen(PracticeScreen& screen, Display* display, Window window,
-                        int32_t width, int32_t height) {
+                        const ScreenRect& area, Window desktop, int32_t width,
+                        int32_t height) {
   screen.display = display;
   screen.window = window;
+  screen.area = area;
+  screen.desktop = desktop;
   const int number = DefaultScreen(display);
   const int depth = DefaultDepth(display, number);
   screen.image = XCreateImage(display, DefaultVisual(display, number),
@@ -36,8 +39,20 @@ void ClosePracticeScreen(PracticeScreen& screen) {
 }
 
 void ShowAgain(PracticeScreen& screen, const PixelBox& box) {
-  if (box.width <= 0 || box.height <= 0) return;
-  XPutImage(screen.display, screen.window, screen.gc, screen.image, box.x,
+  const ScreenRect& a = screen.area;
+  const int32_t x0 = std::max(box.x, a.x);
+  const int32_t y0 = std::max(box.y, a.y);
+  const int32_t x1 = std::min(box.x + box.width, a.x + a.width);
+  const int32_t y1 = std::min(box.y + box.height, a.y + a.height);
+  if (x1 <= x0 || y1 <= y0) return;
+  XPutImage(screen.display, screen.window, screen.gc, screen.image, x0, y0,
+            x0 - a.x, y0 - a.y, static_cast<unsigned>(x1 - x0),
+            static_cast<unsigned>(y1 - y0));
+}
+
+void ShowDesktopAgain(PracticeScreen& screen, const PixelBox& box) {
+  if (screen.desktop == None || box.width <= 0 || box.height <= 0) return;
+  XPutImage(screen.display, screen.desktop, screen.gc, screen.image, box.x,
             box.y, box.x, box.y, static_cast<unsigned>(box.width),
             static_cast<unsigned>(box.height));
 }
@@ -53,4 +68,5 @@ void ShowModel(PracticeScreen& screen, const PracticeModel& model,
   x11::CopyTargetToImage(TargetOf(screen.shown), box.x, box.y, box.width,
                          box.height, *screen.image, box.x, box.y);
   ShowAgain(screen, box);
+  if (everything) ShowDesktopAgain(screen, box);
 }

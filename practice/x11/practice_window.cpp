@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "practice/model.h"
 #include "practice/practice_play.h"
@@ -9,6 +10,8 @@
 #include "practice/x11/practice_stacking.h"
 
 namespace {
+
+constexpr int kBadPuzzle = 2;  // as for a puzzle file that cannot be shown
 
 // A window that vanished while being looked at is no reason to stop.
 int ReportError(Display* display, XErrorEvent* error) {
@@ -37,35 +40,49 @@ void AskForNoDecorations(Display* display, Window window) {
                   reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
-// Exactly at (0, 0) and the screen's size, neither moved nor resized.
-void AskForPlacement(Display* display, Window window, int32_t width,
-                     int32_t height) {
+// Exactly at the rectangle, neither moved nor resized.
+void AskForPlacement(Display* display, Window window, const ScreenRect& rect) {
   XSizeHints hints{};
   hints.flags = USPosition | USSize | PMinSize | PMaxSize | PWinGravity;
-  hints.width = hints.min_width = hints.max_width = width;
-  hints.height = hints.min_height = hints.max_height = height;
-  hints.win_gravity = StaticGravity;
+  hints.x = rect.x;
+  hints.y = rect.y;
+  hints.width = hints.min_width = hints.max_width = rect.width;
+  hints.height = hints.min_height = hints.max_height = rect.height;
+  hints.win_gravity = StaticGravity;  // the client area itself at (x, y)
   XSetWMNormalHints(display, window, &hints);
 }
 
-// Covers the screen from (0, 0). A managed window, not an override-redirect
-// one: a window manager stacks it, and so keeps the always-on-top solver
-// above it, which it cannot do for a window outside its care.
-Window CreatePracticeWindow(Display* display, int32_t width, int32_t height) {
+// A managed window, not an override-redirect one: a window manager stacks
+// it, and so keeps the always-on-top solver above it, which it cannot do
+// for a window outside its care.
+Window CreateWindowAt(Display* display, const ScreenRect& rect, long events,
+                      const char* instance) {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // every pixel is drawn by us
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                          Button1MotionMask | StructureNotifyMask;
+  attributes.event_mask = events;
   const Window window = XCreateWindow(
-      display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-  char name[] = "karvento-practice";
+      display, DefaultRootWindow(display), rect.x, rect.y,
+      static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), 0,
+      CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
+      &attributes);
+  std::string name = instance;
   char className[] = "KarventoPractice";
-  XClassHint hint{name, className};
+  XClassHint hint{name.data(), className};
   XSetClassHint(display, window, &hint);
+  AskForPlacement(display, window, rect);
+  return window;
+}
+
+constexpr long kPuzzleEvents = ExposureMask | ButtonPressMask |
+                               ButtonReleaseMask | Button1MotionMask |
+                               StructureNotifyMask;
+
+// Covers the screen from (0, 0), with no frame, at the bottom of the stack:
+// the puzzle itself, or the desktop around a windowed one.
+Window CreateScreenWindow(Display* display, const ScreenRect& screen,
+                          long events, const char* instance) {
+  const Window window = CreateWindowAt(display, screen, events, instance);
   AskForNoDecorations(display, window);
-  AskForPlacement(display, window, width, height);
   AskToStayBelow(display, window);
   return window;
 }
@@ -80,21 +97,32 @@ struct Session {
 
 void Handle(Session& session, const XEvent& event) {
   PracticePlay& play = session.play;
+  // Pointer positions in the model's screen pixels, from where they lie in
+  // the puzzle window: the model's picture stays under the pointer even
+  // where a window manager placed the window.
+  const ScreenRect& area = session.screen.area;
   switch (event.type) {
     case ButtonPress:
       if (event.xbutton.button == Button1)
-        PressLeftAt(play, event.xbutton.x_root, event.xbutton.y_root);
+        PressLeftAt(play, area.x + event.xbutton.x, area.y + event.xbutton.y);
       return;
     case MotionNotify:
-      DragLeftTo(play, event.xmotion.x_root, event.xmotion.y_root);
+      DragLeftTo(play, area.x + event.xmotion.x, area.y + event.xmotion.y);
       return;
     case ButtonRelease:
       if (event.xbutton.button == Button1)
-        ReleaseLeftAt(play, event.xbutton.x_root, event.xbutton.y_root);
+        ReleaseLeftAt(play, area.x + event.xbutton.x, area.y + event.xbutton.y);
       return;
     case Expose:
-      ShowAgain(session.screen, {event.xexpose.x, event.xexpose.y,
-                                 event.xexpose.width, event.xexpose.height});
+      if (event.xexpose.window == session.screen.desktop) {
+        ShowDesktopAgain(session.screen,
+                         {event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                          event.xexpose.height});
+      } else {
+        ShowAgain(session.screen,
+                  {area.x + event.xexpose.x, area.y + event.xexpose.y,
+                   event.xexpose.width, event.xexpose.height});
+      }
       return;
     case DestroyNotify:
       if (event.xdestroywindow.window == session.window) session.closed = true;
@@ -123,20 +151,40 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
   const PracticeSettings settings =
       StyledSettings(puzzle.style, DisplayWidth(display, number),
                      DisplayHeight(display, number));
-
-  Session session{display,
-                  CreatePracticeWindow(display, settings.screenWidth,
-                                       settings.screenHeight),
-                  {MakePracticeModel(puzzle, settings), {}},
-                  {}};
-  if (!OpenPracticeScreen(session.screen, display, session.window,
+  PracticeModel model = MakePracticeModel(puzzle, settings);
+  const std::string problem = LayoutProblem(model);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "karvento-practice: %s\n", problem.c_str());
+    return kBadPuzzle;
+  }
+  const ScreenRect screen{0, 0, settings.screenWidth, settings.screenHeight};
+  const ScreenRect area = model.layout.area;
+  // A windowed puzzle: the desktop around it first, at the bottom; the
+  // puzzle an ordinary top-level window at its place (framed by a window
+  // manager, if one runs).
+  const Window desktop = model.layout.windowed
+                             ? CreateScreenWindow(display, screen, ExposureMask,
+                                                  "karvento-practice-desktop")
+                             : None;
+  const Window window =
+      model.layout.windowed
+          ? CreateWindowAt(display, area, kPuzzleEvents, "karvento-practice")
+          : CreateScreenWindow(display, screen, kPuzzleEvents,
+                               "karvento-practice");
+  Session session{display, window, {std::move(model), {}}, {}};
+  if (!OpenPracticeScreen(session.screen, display, window, area, desktop,
                           settings.screenWidth, settings.screenHeight)) {
     std::fprintf(stderr, "karvento-practice: out of memory for the picture\n");
     return 1;
   }
-  SetTitle(display, session.window, StatusText(session.play.model));
-  XMapWindow(display, session.window);
-  StackBelowSolver(display, session.window);
+  SetTitle(display, window, StatusText(session.play.model));
+  if (desktop != None) {
+    SetTitle(display, desktop, "karvento-practice desktop");
+    XMapWindow(display, desktop);
+    XLowerWindow(display, desktop);
+  }
+  XMapWindow(display, window);
+  StackBelowSolver(display, window);
   QueueStatus(session.play);
   ShowAndReport(session, true);
 

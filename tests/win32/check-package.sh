@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Checks the Windows zip: the four programs, the readme and the puzzles are
-# in it, and each program imports only DLLs that every Windows has (the C++
-# runtime and the thread library are linked in statically).
+# in it, the readme lists every title of README.md's table, and each program
+# imports only DLLs that every Windows has (the C++ runtime and the thread
+# library are linked in statically).
 #
-#   check-package.sh ZIPFILE
+#   check-package.sh ZIPFILE README.md
 set -euo pipefail
 zip=$(realpath "$1")
+readme=$2
 objdump=x86_64-w64-mingw32-objdump
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,6 +20,12 @@ for file in karvento-solver.exe karvento-practice.exe karvento-pack.exe \
             README.txt puzzles/small.txt puzzles/wide-tray.txt; do
   [[ -f $work/$file ]] || { echo "missing from the package: $file" >&2; status=1; }
 done
+# The titles stand in backticks in the table's first column.
+while IFS= read -r title; do
+  grep -qF "\"$title\"" "$work/README.txt" ||
+    { echo "README.txt does not list the title \"$title\"" >&2; status=1; }
+done < <(sed -n '/^| title | the window shows | meaning |$/,/^$/p' "$readme" |
+  sed -n 's/^| \([^|]*\) |.*/\1/p' | grep -o '`[^`]*`' | tr -d '`')
 system_dlls='^(kernel32|user32|gdi32|winmm|msvcrt|advapi32|shell32|ole32|ws2_32)\.dll$'
 for program in "$work"/*.exe; do
   while read -r dll; do

@@ -286,10 +286,8 @@ class PracticeWindowTest : public ::testing::Test {
   void Start(const std::string& text) {
     PuzzleError error;
     ASSERT_TRUE(ParsePuzzle(text, puzzle, error)) << error.message;
-    PracticeSettings settings;
-    settings.screenWidth = screen.width;
-    settings.screenHeight = screen.height;
-    model = MakePracticeModel(puzzle, settings);
+    model = MakePracticeModel(
+        puzzle, StyledSettings(puzzle.style, screen.width, screen.height));
     puzzlePath = WriteTempFile(text);
     child = StartPractice({puzzlePath}, std::getenv("DISPLAY"));
     ASSERT_EQ(NextLine(child), StatusText(model));
@@ -354,7 +352,7 @@ class PracticeWindowTest : public ::testing::Test {
   // Screen centre of a cell of the piece in tray slot `slot`.
   desktop::Point TrayCell(size_t slot, int row, int col) const {
     const int32_t p = model.settings.pitch;
-    return {TrayPieceX(model, slot) - model.scroll + col * p + p / 2,
+    return {TrayScreenX(model, TrayPieceX(model, slot)) + col * p + p / 2,
             model.layout.pieceTop + row * p + p / 2};
   }
   desktop::Point BoardCell(int row, int col) const {
@@ -436,6 +434,45 @@ TEST_F(PracticeWindowTest, TrayScrollsWithThePointer) {
   Drag({300, y}, {900, y});
   EXPECT_EQ(model.scroll, 0);
   EXPECT_TRUE(ScreenShowsModel());
+}
+
+// Kept in a window: the puzzle window at its rectangle, the desktop drawn
+// around it by a window of its own underneath, both exactly as the model's
+// picture; the mouse plays it in screen pixels.
+TEST_F(PracticeWindowTest, AWindowedPuzzleShowsAtItsRectangle) {
+  Start(std::string("style window 380 260 560 420 scrollbar caption left "
+                    "colours 2\n") +
+        kLPuzzle);
+  ASSERT_TRUE(model.layout.windowed);
+  EXPECT_TRUE(ScreenShowsModel());
+  const Window window = PracticeWindow();
+  ASSERT_NE(window, None);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(probe.display, window, &attributes));
+  EXPECT_EQ(attributes.x, 380);
+  EXPECT_EQ(attributes.y, 260);
+  EXPECT_EQ(attributes.width, 560);
+  EXPECT_EQ(attributes.height, 420);
+  // A press on the desktop beside the strip, dragged onto the board, does
+  // nothing; the same drag from the piece places it.
+  const desktop::Point piece = TrayCell(0, 0, 0);
+  Drag({370, piece.y}, BoardCell(0, 0));
+  EXPECT_EQ(PlacedCount(model), 0);
+  Drag(piece, BoardCell(0, 0));
+  EXPECT_EQ(NextLine(child), "practice: 1 of 2 placed");
+  EXPECT_TRUE(ScreenShowsModel());
+}
+
+TEST_F(PracticeWindowTest, AWindowThatCannotHoldThePuzzleIsRefused) {
+  const std::string path =
+      WriteTempFile(std::string("style window 700 500 300 200\n") + kLPuzzle);
+  ASSERT_NE(path, "");
+  const Outcome outcome = RunPractice({path}, std::getenv("DISPLAY"));
+  unlink(path.c_str());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_NE(outcome.err.find("cannot hold this puzzle"), std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(outcome.out, "");
 }
 
 // Started after the solver's window, the puzzle goes under it and stays.
