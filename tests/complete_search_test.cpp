@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "puzzles/generator.h"
@@ -22,6 +24,7 @@
 #include "solver/colouring_bound.h"
 #include "solver/counting_search.h"
 #include "solver/search.h"
+#include "solver/search_rounds.h"
 #include "solver/shape_classes.h"
 #include "solver/shapes.h"
 #include "solver/sweep_search.h"
@@ -611,5 +614,59 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TwoCoresTest,
                                          GeneratedCase{16, 16, 4, 0.08, 0, 5,
                                                        9}),
                          NamedByPrintout{});
+
+// Leaving a round by an exception while the second thread runs a turn: the
+// round waits for that thread, which passes over its turn, and lets the
+// exception out instead of ending the process.
+struct Abandon {};
+
+TEST(SearchRoundsTest, ATurnThatThrowsLeavesOnceTheOtherThreadHasEnded) {
+  std::atomic<bool> otherRunning{false};
+  const auto noPasses = [] { return int64_t{0}; };
+  const auto noPacking = [] { return std::vector<PlacedCopy>{}; };
+  const std::vector<Turn> turns = {
+      {int64_t{1} << 20,
+       [&](int64_t) -> RunEnd {
+         while (!otherRunning) std::this_thread::yield();
+         throw Abandon{};
+       },
+       noPasses, noPacking},
+      // Far more work than the test could wait for, a millisecond a chunk.
+      {int64_t{1} << 40,
+       [&](int64_t) {
+         otherRunning = true;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         return RunEnd::OutOfWork;
+       },
+       noPasses, noPacking},
+  };
+  std::vector<double> secondsPerWork = {1.0, 1.0};  // one turn per core
+  int64_t uncounted = 0;
+  bool stopped = false;
+  EXPECT_THROW(
+      RunRound(turns, true, nullptr, uncounted, secondsPerWork, stopped),
+      Abandon);
+  EXPECT_TRUE(otherRunning);
+}
+
+int pollsBeforeThrowing = 0;
+void PollThatThrowsLater() {
+  if (--pollsBeforeThrowing < 0) throw Abandon{};
+}
+
+// The caller abandons the search from its poll some 50 ms after the budget
+// is spent, while the complete search's rounds run on both cores: the
+// search is stopped and waited for, and the next one runs as usual.
+TEST_F(CompleteSearchTest, APollThatThrowsStopsTheSearchOnBothCores) {
+  const Problem problem = GeneratedProblem({32, 32, 1, 0.0, 0, 6, 10});
+  pollsBeforeThrowing = 6;
+  searchPoll = PollThatThrowsLater;
+  EXPECT_THROW(SolvePackingWithBudget(problem.board, problem.pieces, 0),
+               Abandon);
+  searchPoll = nullptr;
+  const Problem small = ShapePuzzleFromLayout({"#AB", "AAB"}, "AB");
+  EXPECT_EQ(SolvePacking(small.board, small.pieces), PackingOutcome::Found);
+  EXPECT_EQ(stepCount, 7);
+}
 
 }  // namespace
