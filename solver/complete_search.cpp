@@ -271,10 +271,10 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
   SetUpWindowRepair(searches.tallFirst.repair, classes, taken, sweepColumns,
                     pieces.size());
   SetUpCountingSearch(searches.counting, classes, taken, sweepColumns,
-                      pieces.size());
+                      pieces.size(), true);
   searches.counting.wholeBoard = true;
   SetUpCountingSearch(searches.restarts.search, classes, taken, sweepColumns,
-                      pieces.size());
+                      pieces.size(), true);
 
   std::vector<PlacedCopy> packing;
   switch (SearchInRounds(searches, stop, secondCore, packing)) {

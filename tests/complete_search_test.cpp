@@ -259,9 +259,10 @@ void PrintTo(Searcher searcher, std::ostream* out) {
   *out << kNames[static_cast<int>(searcher)];
 }
 
-// Found with the packing in searchStack, or NoPacking.
-PackingOutcome SolveWith(Searcher searcher, const Problem& problem,
-                         int64_t run) {
+// Found with the packing in searchStack, or NoPacking. `learning` false
+// keeps the counting search to plain backtracking.
+PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
+                         bool learning = true) {
   PrepareStack(problem);
   int64_t cells = 0;
   for (const elem& piece : problem.pieces) cells += CellCount(piece);
@@ -281,7 +282,7 @@ PackingOutcome SolveWith(Searcher searcher, const Problem& problem,
     CountingSearch counting;
     SetUpCountingSearch(counting, classes, taken,
                         problem.board.rows <= problem.board.cols,
-                        problem.pieces.size());
+                        problem.pieces.size(), learning);
     counting.wholeBoard = searcher == Searcher::CountingOnWholeBoard;
     OrderClasses(classes, run, counting.classOrder);
     while (end == RunEnd::OutOfWork) {
@@ -341,6 +342,51 @@ TEST_P(EachSearchTest, SolvesLayoutsWithHolesSpareCellsAndRepeatedShapes) {
         << layout[0];
     ExpectValidPacking(problem);
   }
+}
+
+// A generated puzzle; when `bent` is not negative, its piece of that index
+// loses its first cell to a new one beyond its bottom-right corner: the
+// same area, often no packing left.
+Problem BentPuzzle(uint64_t seed, int bent) {
+  GeneratorSettings settings;
+  settings.width = 5 + static_cast<int>(seed % 4);
+  settings.height = 5 + static_cast<int>(seed % 3);
+  settings.seed = seed;
+  settings.smallestPiece = 3 + static_cast<int>(seed % 2);
+  settings.largestPiece = 6;
+  settings.colours = false;
+  Puzzle puzzle = GeneratePuzzle(settings);
+  if (bent < 0) return Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+  std::vector<std::string>& rows =
+      puzzle.pieces[static_cast<size_t>(bent) % puzzle.pieces.size()].rows;
+  rows[0][rows[0].find('X')] = '.';
+  rows.back() += '.';
+  for (std::string& row : rows) row.resize(rows.back().size(), '.');
+  rows.back().back() = 'X';
+  while (rows[0].find('X') == std::string::npos) rows.erase(rows.begin());
+  return Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+}
+
+// Puzzles without spare cells, where the counting search works out why
+// each dead end is dead and steps back over the levels that play no part:
+// packable or not, every search must agree with plain backtracking.
+TEST_P(EachSearchTest, AgreesOnPuzzlesWithoutSpareCells) {
+  int found = 0, none = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    for (int bent = -1; bent < 2; ++bent) {
+      const Problem problem = BentPuzzle(seed, bent);
+      const PackingOutcome reference =
+          SolveWith(Searcher::CountingOnWholeBoard, problem, 0, false);
+      (reference == PackingOutcome::Found ? found : none) += 1;
+      for (int64_t run : {0, 1}) {
+        ASSERT_EQ(SolveWith(GetParam(), problem, run), reference)
+            << "seed " << seed << " bent " << bent << " run " << run;
+        if (reference == PackingOutcome::Found) ExpectValidPacking(problem);
+      }
+    }
+  }
+  EXPECT_GT(found, 20);
+  EXPECT_GT(none, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Searchers, EachSearchTest,
