@@ -273,8 +273,10 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
   SetUpCountingSearch(searches.counting, classes, taken, sweepColumns,
                       pieces.size(), true);
   searches.counting.wholeBoard = true;
+  // Measured, learning in the restarts costs more than it saves: a
+  // restart's short runs seldom meet their reasons again.
   SetUpCountingSearch(searches.restarts.search, classes, taken, sweepColumns,
-                      pieces.size(), true);
+                      pieces.size(), false);
 
   std::vector<PlacedCopy> packing;
   switch (SearchInRounds(searches, stop, secondCore, packing)) {

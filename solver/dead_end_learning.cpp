@@ -30,10 +30,6 @@ uint32_t PlacementKey(int k, int row, int shift) {
          static_cast<uint32_t>(shift);
 }
 
-size_t AnchorIndex(const CountingSearch& search, int k, int row, int shift) {
-  return (static_cast<size_t>(k) * search.boardRows + row) * kMaskBits + shift;
-}
-
 // The level whose piece stands at the placement now, or -1 (nogoods hold
 // classes of one piece only).
 int LevelPlacing(const CountingSearch& search, const LearnedPlacement& p) {
@@ -79,8 +75,8 @@ void ApplyNogoods(CountingSearch& search, const CountingLevel& level) {
     if ((ValidRows(search, last.klass)[last.row] >> last.shift & 1) == 0)
       continue;
     RemoveAnchors(search, last.klass, last.row, uint32_t{1} << last.shift);
-    search.learning
-        .droppedBy[AnchorIndex(search, last.klass, last.row, last.shift)] = id;
+    search.learning.droppedBy[PlacementKey(last.klass, last.row, last.shift)] =
+        id;
   }
 }
 
@@ -104,12 +100,11 @@ void ReasonIsEveryLevelBelow(CountingSearch& search, int depth) {
 // The levels of the other placements of the nogood that dropped the anchor,
 // when they are all on the board still.
 bool AddNogoodReason(CountingSearch& search, int k, int row, int shift) {
-  if (!search.learning.keepNogoods) return false;
-  const int32_t id =
-      search.learning.droppedBy[AnchorIndex(search, k, row, shift)];
-  if (id < 0 || !Holds(search.learning.nogoods[id], k, row, shift))
-    return false;
-  const Nogood& nogood = search.learning.nogoods[id];
+  const auto dropped =
+      search.learning.droppedBy.find(PlacementKey(k, row, shift));
+  if (dropped == search.learning.droppedBy.end()) return false;
+  const Nogood& nogood = search.learning.nogoods[dropped->second];
+  if (!Holds(nogood, k, row, shift)) return false;
   int levels[kMaxNogoodSize];
   for (int i = 0; i < nogood.size; ++i) {
     const LearnedPlacement& p = nogood.placements[i];
@@ -132,7 +127,8 @@ bool AddNogoodReason(CountingSearch& search, int k, int row, int shift) {
 // it held to later anchors). False when there is neither.
 bool AddAnchorReason(CountingSearch& search, int k, int row, int shift) {
   const ShapeClass& klass = (*search.classes)[k];
-  ++search.work;
+  // About one cover count update per shape row looked at.
+  search.work += static_cast<int64_t>(klass.shape.rows.size());
   int earliest = INT_MAX;
   for (size_t j = 0; j < klass.shape.rows.size(); ++j) {
     const size_t r = static_cast<size_t>(row) + j;
@@ -162,6 +158,7 @@ bool AddCellReason(CountingSearch& search, int row, int bit) {
     const ShapeClass& klass = (*search.classes)[k];
     const int height = static_cast<int>(klass.shape.rows.size());
     const uint32_t* valid = ValidRows(search, k);
+    ++search.work;
     for (size_t c = 0; c < klass.cellRow.size(); ++c) {
       const int r = row - klass.cellRow[c];
       const int shift = bit - klass.cellBit[c];
@@ -316,7 +313,7 @@ void NotePlaced(CountingSearch& search, CountingLevel& level) {
   MarkOwner(search, level, index);
   level.previousCopy = search.learning.latestCopy[level.placedClass];
   search.learning.latestCopy[level.placedClass] = index;
-  if (search.learning.keepNogoods) ApplyNogoods(search, level);
+  ApplyNogoods(search, level);
 }
 
 void NoteLifted(CountingSearch& search, const CountingLevel& level) {
@@ -395,7 +392,7 @@ int LatestLevelOfReason(const CountingSearch& search) {
 }
 
 void HandReasonTo(CountingSearch& search, int target) {
-  if (search.learning.keepNogoods) LearnNogood(search);
+  LearnNogood(search);
   search.learning.reason[static_cast<size_t>(target) >> 6] &=
       ~(uint64_t{1} << (target & 63));
   uint64_t* conflicts =
@@ -417,8 +414,4 @@ void SetUpLearning(CountingSearch& search, size_t pieceCount) {
   search.learning.conflicts.assign(
       (pieceCount + 1) * search.learning.conflictWords, 0);
   search.learning.reason.assign(search.learning.conflictWords, 0);
-  const size_t anchors = classCount * search.boardRows * kMaskBits;
-  search.learning.keepNogoods = anchors <= (size_t{1} << 22);
-  if (search.learning.keepNogoods)
-    search.learning.droppedBy.assign(anchors, -1);
 }

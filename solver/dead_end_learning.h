@@ -13,14 +13,18 @@
 // play no part (conflict-directed backjumping).
 //
 // Short reasons (at most kMaxNogoodSize placements, of classes of one piece
-// each) are kept as nogoods in a bounded store that restarts keep: once all
-// of a nogood's placements but one are on the board, the last one's anchor
-// is dropped, on the undo trail like any other.
+// each) are kept as nogoods in a bounded store, which a reset for a restart
+// leaves in place: once all of a nogood's placements but one are on the
+// board, the last one's anchor is dropped, on the undo trail like any other.
+// Each step of the analysis is counted as work, so that the search's share
+// of a round's time stays what it was.
 //
 // Measured on generated puzzles (bench/packing_bench.cpp): the reasons are
 // mostly the last few levels, so the search seldom jumps far; the nogoods
-// save about a third of the passes on boards with holes and pieces of 5 to
-// 9 cells, and change little elsewhere.
+// save passes on boards with holes and pieces of 5 to 9 cells (up to half
+// of them), and change little elsewhere. In the restarted search and the
+// repairs, whose runs are short, learning cost more time than it saved:
+// the complete search has it on its whole-board counting search only.
 #pragma once
 
 #include <array>
@@ -55,14 +59,13 @@ struct DeadEndLearning {
   size_t conflictWords = 0;         // words of a set of levels
   std::vector<uint64_t> conflicts;  // per level: why its options failed
   std::vector<uint64_t> reason;     // the set being worked out
-  // The nogoods, the oldest replaced first once kMaxNogoods are kept; off
-  // where one anchor map would grow past 16 MB.
-  bool keepNogoods = false;
+  // The nogoods, the oldest replaced first once kMaxNogoods are kept.
   std::vector<Nogood> nogoods;
   size_t nextNogood = 0;
   std::unordered_map<uint32_t, std::vector<int32_t>> nogoodsWith;  // by key
   size_t indexEntries = 0;
-  std::vector<int32_t> droppedBy;  // per class anchor: the nogood, or -1
+  // By key: the nogood that last dropped the class anchor.
+  std::unordered_map<uint32_t, int32_t> droppedBy;
   int violated = -1;  // a nogood whose placements are all on the board
 };
 
