@@ -260,7 +260,8 @@ void PrintTo(Searcher searcher, std::ostream* out) {
 }
 
 // Found with the packing in searchStack, or NoPacking. `learning` false
-// keeps the counting search to plain backtracking.
+// keeps the counting search to plain backtracking; with it, the search runs
+// twice, restarted in between.
 PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
                          bool learning = true) {
   PrepareStack(problem);
@@ -285,6 +286,14 @@ PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
                         problem.pieces.size(), learning);
     counting.wholeBoard = searcher == Searcher::CountingOnWholeBoard;
     OrderClasses(classes, run, counting.classOrder);
+    if (learning) {
+      // Once to the end, then again from another order with what it
+      // learned: what it keeps must hold after a restart too.
+      while (ContinueCountingSearch(counting, 1000) == RunEnd::OutOfWork) {
+      }
+      ResetCountingSearch(counting);
+      OrderClasses(classes, run + 1, counting.classOrder);
+    }
     while (end == RunEnd::OutOfWork) {
       end = ContinueCountingSearch(counting, 1000);
     }
