@@ -22,7 +22,8 @@
 //    most lines first, and the repair of its deepest packing; on long
 //    boards a sweep soon fails only at its last few pieces,
 //  - the counting search choosing on the whole board, going on where it
-//    stopped,
+//    stopped, and learning from its dead ends where no cell is spare
+//    (solver/dead_end_learning.h),
 //  - the counting search restarted again and again with shapes of equal
 //    area in another order, choosing on the front and on the whole board in
 //    turn, each run within a Luby-sequence budget.
