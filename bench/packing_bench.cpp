@@ -410,6 +410,7 @@ const Set kSets[] = {
     {"32x120_holes_3%", KindSet<Kind{32, 120, 0.03, 0, 3, 6}>},
     {"32x255_holes_2%", KindSet<Kind{32, 255, 0.02, 0, 3, 6}>},
     {"20x20_pieces_5-8", KindSet<Kind{20, 20, 0, 0, 5, 8}>},
+    {"16x32_pieces_7-10", KindSet<Kind{16, 32, 0, 0, 7, 10}>},
     {"16x16_holes_8%_pieces_5-9", KindSet<Kind{16, 16, 0.08, 0, 5, 9}>},
     {"16x16_spare_12_pieces_3-7", KindSet<Kind{16, 16, 0, 12, 3, 7}>},
     {"24x24_spare_20_pieces_3-7", KindSet<Kind{24, 24, 0, 20, 3, 7}>},

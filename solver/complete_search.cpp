@@ -22,7 +22,8 @@
 //    most lines first, and the repair of its deepest packing; on long
 //    boards a sweep soon fails only at its last few pieces,
 //  - the counting search choosing on the whole board, going on where it
-//    stopped,
+//    stopped, and learning from its dead ends where no cell is spare
+//    (solver/dead_end_learning.h),
 //  - the counting search restarted again and again with shapes of equal
 //    area in another order, choosing on the front and on the whole board in
 //    turn, each run within a Luby-sequence budget.
@@ -35,7 +36,8 @@
 //
 // When a second core is free (the prescribed search has spent its budget),
 // the turns of a round are shared between two threads, a repair on the same
-// one as its sweep, and wait for each other at the round's end. The round
+// one as its sweep, and wait for each other at the round's end
+// (solver/search_rounds.h). The round
 // then ends as if its turns had run one after the other: the first turn in
 // turn order that ended the search decides, and the passes of turns after
 // it are not counted. So the passes and the packing stay those of one core,
@@ -45,17 +47,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <climits>
 #include <cstdint>
-#include <functional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "solver/colouring_bound.h"
 #include "solver/counting_search.h"
 #include "solver/luby.h"
+#include "solver/search_rounds.h"
 #include "solver/shape_classes.h"
 #include "solver/sweep_search.h"
 #include "solver/window_repair.h"
@@ -70,8 +68,6 @@ constexpr int64_t kMaxSweepShare = 16;
 // taller-first sweep and the repairs to earn their turns; below, the time
 // is better spent on the counting search.
 constexpr size_t kManyPieces = 100;
-// Work between looks at the stop flag: about a millisecond.
-constexpr int64_t kChunkWork = 1 << 15;
 // The work per share from which a round is worth a second thread: a few
 // milliseconds per turn against some tens of microseconds to start one.
 constexpr int64_t kTwoCoreRoundWork = 1 << 17;
@@ -105,164 +101,87 @@ RunEnd ContinueRestarts(Restarts& restarts, int64_t workLimit) {
   return RunEnd::OutOfWork;
 }
 
+// A sweep and the repair of its deepest packing, which reads it.
+struct RepairedSweep {
+  SweepSearch sweep;
+  WindowRepair repair;
+};
+
 // Every search taking part, each with the state it goes on from.
 struct Searches {
-  SweepSearch sweep;
-  SweepSearch tallSweep;
+  RepairedSweep byShare;    // shapes behind their share of the area first
+  RepairedSweep tallFirst;  // shapes spanning the most lines first
   CountingSearch counting;
   Restarts restarts;
-  WindowRepair repair;
-  WindowRepair tallRepair;
   bool manyPieces = false;  // the taller-first sweep and the repairs take part
   // Passes spent on the second core by turns after the one that ended the
   // search: one after the other, they would not have run.
   int64_t uncounted = 0;
   int64_t Passes() const {
-    return -uncounted + sweep.passes + tallSweep.passes + counting.passes +
-           restarts.search.passes + RepairPasses(repair) +
-           RepairPasses(tallRepair);
+    return -uncounted + byShare.sweep.passes + tallFirst.sweep.passes +
+           counting.passes + restarts.search.passes +
+           RepairPasses(byShare.repair) + RepairPasses(tallFirst.repair);
   }
 };
-
-// Runs one search's share of a round in pieces of at most kChunkWork, so
-// that a stop is seen soon; the pieces are fixed, so the work done does not
-// depend on when a stop comes. `passedOver` (when it turns true) ends the
-// share early too, without a stop: its work no longer counts.
-RunEnd RunShare(int64_t share, const std::atomic<bool>* stop,
-                const std::function<RunEnd(int64_t)>& proceed,
-                const std::function<bool()>& passedOver, bool& stopped) {
-  for (int64_t done = 0; done < share && !passedOver(); done += kChunkWork) {
-    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
-      stopped = true;
-      return RunEnd::OutOfWork;
-    }
-    const RunEnd end = proceed(std::min(kChunkWork, share - done));
-    if (end != RunEnd::OutOfWork) return end;
-  }
-  return RunEnd::OutOfWork;
-}
 
 enum class RoundsEnd { Found, NoPacking, Stopped };
 
-// One search's turn in a round: its share of the work, how it goes on, its
-// passes so far and how to read its packing.
-struct Turn {
-  int64_t share;
-  std::function<RunEnd(int64_t)> proceed;
-  std::function<int64_t()> passes;
-  std::function<std::vector<PlacedCopy>()> packed;
-  // Another turn's search that this one reads (a repair its sweep), so
-  // both run on the same core, in order; -1 for none.
-  int after = -1;
-};
-
-// What the turns of one round did: how each ended, its passes and its time,
-// and the first turn so far that ended the search (turns after it need not
-// go on).
-struct RoundRecord {
-  std::vector<RunEnd> ends;
-  std::vector<int64_t> passes;
-  std::vector<double> seconds;
-  std::atomic<int> firstEnded{INT_MAX};
-};
-
-// Runs the listed turns in order until one of them ends the search, or an
-// earlier turn on the other core did.
-void RunTurns(const std::vector<Turn>& turns, const std::vector<int>& listed,
-              const std::atomic<bool>* stop, RoundRecord& record,
-              bool& stopped) {
-  for (int i : listed) {
-    const auto passedOver = [&record, i] { return record.firstEnded < i; };
-    const int64_t before = turns[i].passes();
-    const auto start = std::chrono::steady_clock::now();
-    record.ends[i] =
-        RunShare(turns[i].share, stop, turns[i].proceed, passedOver, stopped);
-    record.passes[i] = turns[i].passes() - before;
-    record.seconds[i] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-            .count();
-    if (stopped || passedOver()) return;
-    if (record.ends[i] != RunEnd::OutOfWork) {
-      int earlier = record.firstEnded;
-      while (i < earlier &&
-             !record.firstEnded.compare_exchange_weak(earlier, i)) {
-      }
-      return;
-    }
-  }
+Turn SweepTurn(SweepSearch& sweep, int64_t share) {
+  return {share,
+          [&sweep](int64_t work) { return ContinueSweepSearch(sweep, work); },
+          [&sweep] { return sweep.passes; },
+          [&sweep] { return SweepPacking(sweep); }};
 }
 
-// Splits the turns between two cores by the time each is expected to take
-// (`secondsPerWork`, 0 where not yet known), a turn that reads another's
-// search with it. Which core runs a turn changes only how soon the round
-// ends.
-void SplitTurns(const std::vector<Turn>& turns,
-                const std::vector<double>& secondsPerWork,
-                std::vector<int>& first, std::vector<int>& second) {
-  double known = 0;
-  for (double rate : secondsPerWork) known = std::max(known, rate);
-  double firstLoad = 0, secondLoad = 0;
-  std::vector<int> core(turns.size(), 0);
-  for (size_t i = 0; i < turns.size(); ++i) {
-    const bool onFirst = turns[i].after >= 0 ? core[turns[i].after] == 0
-                                             : firstLoad <= secondLoad;
-    core[i] = onFirst ? 0 : 1;
-    (onFirst ? first : second).push_back(static_cast<int>(i));
-    const double rate = secondsPerWork[i] > 0 ? secondsPerWork[i] : known;
-    (onFirst ? firstLoad : secondLoad) +=
-        static_cast<double>(turns[i].share) * rate;
-  }
+// Follows its sweep's turn, on the same core: it reads the sweep.
+Turn RepairTurn(RepairedSweep& pair, int64_t share, int sweepTurn) {
+  return {share,
+          [&pair](int64_t work) {
+            return ContinueWindowRepair(pair.repair, pair.sweep, work);
+          },
+          [&pair] { return RepairPasses(pair.repair); },
+          [&pair] { return RepairedPacking(pair.repair); }, sweepTurn};
 }
 
-struct Decision {
-  int turn = -1;  // -1: no turn ended the search
-  RunEnd end = RunEnd::OutOfWork;
-};
+Turn CountingTurn(CountingSearch& counting, int64_t share) {
+  return {share,
+          [&counting](int64_t work) {
+            return ContinueCountingSearch(counting, work);
+          },
+          [&counting] { return counting.passes; },
+          [&counting] { return CountingPacking(counting); }};
+}
 
-// The round's turns, on one core or two. Either way the round ends as if
-// its turns had run one after the other: the first turn in order that ended
-// the search decides, and the passes of any turn after it are not counted
-// (they were spent on the other core only). `uncounted` gathers those;
-// `secondsPerWork` learns each turn's pace for the next split.
-Decision RunRound(const std::vector<Turn>& turns, bool twoCores,
-                  const std::atomic<bool>* stop, int64_t& uncounted,
-                  std::vector<double>& secondsPerWork, bool& stopped) {
-  RoundRecord record;
-  secondsPerWork.resize(turns.size(), 0.0);
-  record.ends.assign(turns.size(), RunEnd::OutOfWork);
-  record.passes.assign(turns.size(), 0);
-  record.seconds.assign(turns.size(), 0);
-  std::vector<int> first, second;
-  bool secondStopped = false;
-  std::thread other;
-  if (twoCores) {
-    SplitTurns(turns, secondsPerWork, first, second);
-    try {
-      other = std::thread(
-          [&] { RunTurns(turns, second, stop, record, secondStopped); });
-    } catch (const std::system_error&) {
-      first.clear();  // no thread to be had: this one runs them all
-    }
-  }
-  if (!other.joinable()) {
-    first.resize(turns.size());
-    for (size_t i = 0; i < turns.size(); ++i) first[i] = static_cast<int>(i);
-  }
-  RunTurns(turns, first, stop, record, stopped);
-  if (other.joinable()) other.join();
-  stopped = stopped || secondStopped;
-  for (size_t i = 0; i < turns.size(); ++i) {
-    if (turns[i].share > 0 && record.seconds[i] > 0) {
-      secondsPerWork[i] =
-          record.seconds[i] / static_cast<double>(turns[i].share);
-    }
-  }
-  const int decisive = record.firstEnded;
-  if (decisive == INT_MAX) return {};
-  for (size_t later = decisive + 1; later < turns.size(); ++later) {
-    uncounted += record.passes[later];
-  }
-  return {decisive, record.ends[decisive]};
+Turn RestartsTurn(Restarts& restarts, int64_t share) {
+  return {
+      share,
+      [&restarts](int64_t work) { return ContinueRestarts(restarts, work); },
+      [&restarts] { return restarts.search.passes; },
+      [&restarts] { return CountingPacking(restarts.search); }};
+}
+
+// Appends the sweep's turn, then its repair's.
+void AddRepairedSweep(std::vector<Turn>& turns, RepairedSweep& pair,
+                      int64_t sweepShare, int64_t repairShare) {
+  turns.push_back(SweepTurn(pair.sweep, sweepShare));
+  const int sweepTurn = static_cast<int>(turns.size()) - 1;
+  turns.push_back(RepairTurn(pair, repairShare, sweepTurn));
+}
+
+// One round's turns, in the order that decides between them. The sweeps
+// get `sweepShare` times the round's work; without many pieces the
+// taller-first sweep and the repairs get none.
+std::vector<Turn> RoundTurns(Searches& searches, int64_t workLimit,
+                             int64_t sweepShare) {
+  const int64_t tailShare = searches.manyPieces ? 1 : 0;
+  std::vector<Turn> turns;
+  AddRepairedSweep(turns, searches.byShare, workLimit * sweepShare,
+                   workLimit * tailShare);
+  AddRepairedSweep(turns, searches.tallFirst,
+                   workLimit * sweepShare * tailShare, workLimit * tailShare);
+  turns.push_back(CountingTurn(searches.counting, workLimit));
+  turns.push_back(RestartsTurn(searches.restarts, workLimit));
+  return turns;
 }
 
 // The searches in rounds, until one finds a packing or proves there is none.
@@ -274,51 +193,13 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
   const int64_t sweepShare = std::clamp<int64_t>(
-      kSweepShareShapes / std::max<int64_t>(1, searches.sweep.shapes.size()), 1,
-      kMaxSweepShare);
-  const int64_t tailShare = searches.manyPieces ? 1 : 0;
+      kSweepShareShapes /
+          std::max<int64_t>(1, searches.byShare.sweep.shapes.size()),
+      1, kMaxSweepShare);
   std::vector<double> secondsPerWork;  // per turn, from the last round
   bool stopped = false;
   for (int64_t workLimit = kFirstRoundWork; !stopped; workLimit *= 2) {
-    const std::vector<Turn> turns = {
-        {workLimit * sweepShare,
-         [&](int64_t work) {
-           return ContinueSweepSearch(searches.sweep, work);
-         },
-         [&] { return searches.sweep.passes; },
-         [&] { return SweepPacking(searches.sweep); }},
-        {workLimit * tailShare,
-         [&](int64_t work) {
-           return ContinueWindowRepair(searches.repair, searches.sweep, work);
-         },
-         [&] { return RepairPasses(searches.repair); },
-         [&] { return RepairedPacking(searches.repair); }, 0},
-        {workLimit * sweepShare * tailShare,
-         [&](int64_t work) {
-           return ContinueSweepSearch(searches.tallSweep, work);
-         },
-         [&] { return searches.tallSweep.passes; },
-         [&] { return SweepPacking(searches.tallSweep); }},
-        {workLimit * tailShare,
-         [&](int64_t work) {
-           return ContinueWindowRepair(searches.tallRepair, searches.tallSweep,
-                                       work);
-         },
-         [&] { return RepairPasses(searches.tallRepair); },
-         [&] { return RepairedPacking(searches.tallRepair); }, 2},
-        {workLimit,
-         [&](int64_t work) {
-           return ContinueCountingSearch(searches.counting, work);
-         },
-         [&] { return searches.counting.passes; },
-         [&] { return CountingPacking(searches.counting); }},
-        {workLimit,
-         [&](int64_t work) {
-           return ContinueRestarts(searches.restarts, work);
-         },
-         [&] { return searches.restarts.search.passes; },
-         [&] { return CountingPacking(searches.restarts.search); }},
-    };
+    const std::vector<Turn> turns = RoundTurns(searches, workLimit, sweepShare);
     const bool twoCores = workLimit >= kTwoCoreRoundWork &&
                           secondCore != nullptr && secondCore->load();
     const Decision decision = RunRound(
@@ -382,18 +263,21 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
   const bool sweepColumns = board.rows <= board.cols;
   Searches searches;
   searches.manyPieces = pieces.size() >= kManyPieces;
-  SetUpSweepSearch(searches.sweep, classes, taken, board.cols, pieces.size());
-  SetUpSweepSearch(searches.tallSweep, classes, taken, board.cols,
+  SetUpSweepSearch(searches.byShare.sweep, classes, taken, board.cols,
+                   pieces.size());
+  SetUpSweepSearch(searches.tallFirst.sweep, classes, taken, board.cols,
                    pieces.size(), true);
-  SetUpWindowRepair(searches.repair, classes, taken, sweepColumns,
+  SetUpWindowRepair(searches.byShare.repair, classes, taken, sweepColumns,
                     pieces.size());
-  SetUpWindowRepair(searches.tallRepair, classes, taken, sweepColumns,
+  SetUpWindowRepair(searches.tallFirst.repair, classes, taken, sweepColumns,
                     pieces.size());
   SetUpCountingSearch(searches.counting, classes, taken, sweepColumns,
-                      pieces.size());
+                      pieces.size(), true);
   searches.counting.wholeBoard = true;
+  // Measured, learning in the restarts costs more than it saves: a
+  // restart's short runs seldom meet their reasons again.
   SetUpCountingSearch(searches.restarts.search, classes, taken, sweepColumns,
-                      pieces.size());
+                      pieces.size(), false);
 
   std::vector<PlacedCopy> packing;
   switch (SearchInRounds(searches, stop, secondCore, packing)) {

@@ -56,8 +56,10 @@ void StartAttempt(WindowRepair& repair,
   }
   repair.left = ClassesLeft(*repair.classes, repair.kept, taken);
   repair.search = CountingSearch{};
+  // An attempt is short and starts afresh: learning would not pay for
+  // itself there.
   SetUpCountingSearch(repair.search, repair.left, taken, repair.sweepColumns,
-                      repair.pieceCount);
+                      repair.pieceCount, false);
   repair.search.wholeBoard = true;
   repair.attemptEnd =
       repair.search.work +

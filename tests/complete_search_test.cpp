@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "puzzles/generator.h"
@@ -22,6 +24,7 @@
 #include "solver/colouring_bound.h"
 #include "solver/counting_search.h"
 #include "solver/search.h"
+#include "solver/search_rounds.h"
 #include "solver/shape_classes.h"
 #include "solver/shapes.h"
 #include "solver/sweep_search.h"
@@ -256,9 +259,11 @@ void PrintTo(Searcher searcher, std::ostream* out) {
   *out << kNames[static_cast<int>(searcher)];
 }
 
-// Found with the packing in searchStack, or NoPacking.
-PackingOutcome SolveWith(Searcher searcher, const Problem& problem,
-                         int64_t run) {
+// Found with the packing in searchStack, or NoPacking. `learning` false
+// keeps the counting search to plain backtracking; with it, the search runs
+// twice, restarted in between.
+PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
+                         bool learning = true) {
   PrepareStack(problem);
   int64_t cells = 0;
   for (const elem& piece : problem.pieces) cells += CellCount(piece);
@@ -278,9 +283,17 @@ PackingOutcome SolveWith(Searcher searcher, const Problem& problem,
     CountingSearch counting;
     SetUpCountingSearch(counting, classes, taken,
                         problem.board.rows <= problem.board.cols,
-                        problem.pieces.size());
+                        problem.pieces.size(), learning);
     counting.wholeBoard = searcher == Searcher::CountingOnWholeBoard;
     OrderClasses(classes, run, counting.classOrder);
+    if (learning) {
+      // Once to the end, then again from another order with what it
+      // learned: what it keeps must hold after a restart too.
+      while (ContinueCountingSearch(counting, 1000) == RunEnd::OutOfWork) {
+      }
+      ResetCountingSearch(counting);
+      OrderClasses(classes, run + 1, counting.classOrder);
+    }
     while (end == RunEnd::OutOfWork) {
       end = ContinueCountingSearch(counting, 1000);
     }
@@ -338,6 +351,51 @@ TEST_P(EachSearchTest, SolvesLayoutsWithHolesSpareCellsAndRepeatedShapes) {
         << layout[0];
     ExpectValidPacking(problem);
   }
+}
+
+// A generated puzzle; when `bent` is not negative, its piece of that index
+// loses its first cell to a new one beyond its bottom-right corner: the
+// same area, often no packing left.
+Problem BentPuzzle(uint64_t seed, int bent) {
+  GeneratorSettings settings;
+  settings.width = 5 + static_cast<int>(seed % 4);
+  settings.height = 5 + static_cast<int>(seed % 3);
+  settings.seed = seed;
+  settings.smallestPiece = 3 + static_cast<int>(seed % 2);
+  settings.largestPiece = 6;
+  settings.colours = false;
+  Puzzle puzzle = GeneratePuzzle(settings);
+  if (bent < 0) return Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+  std::vector<std::string>& rows =
+      puzzle.pieces[static_cast<size_t>(bent) % puzzle.pieces.size()].rows;
+  rows[0][rows[0].find('X')] = '.';
+  rows.back() += '.';
+  for (std::string& row : rows) row.resize(rows.back().size(), '.');
+  rows.back().back() = 'X';
+  while (rows[0].find('X') == std::string::npos) rows.erase(rows.begin());
+  return Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
+}
+
+// Puzzles without spare cells, where the counting search works out why
+// each dead end is dead and steps back over the levels that play no part:
+// packable or not, every search must agree with plain backtracking.
+TEST_P(EachSearchTest, AgreesOnPuzzlesWithoutSpareCells) {
+  int found = 0, none = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    for (int bent = -1; bent < 2; ++bent) {
+      const Problem problem = BentPuzzle(seed, bent);
+      const PackingOutcome reference =
+          SolveWith(Searcher::CountingOnWholeBoard, problem, 0, false);
+      (reference == PackingOutcome::Found ? found : none) += 1;
+      for (int64_t run : {0, 1}) {
+        ASSERT_EQ(SolveWith(GetParam(), problem, run), reference)
+            << "seed " << seed << " bent " << bent << " run " << run;
+        if (reference == PackingOutcome::Found) ExpectValidPacking(problem);
+      }
+    }
+  }
+  EXPECT_GT(found, 20);
+  EXPECT_GT(none, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Searchers, EachSearchTest,
@@ -611,5 +669,59 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TwoCoresTest,
                                          GeneratedCase{16, 16, 4, 0.08, 0, 5,
                                                        9}),
                          NamedByPrintout{});
+
+// Leaving a round by an exception while the second thread runs a turn: the
+// round waits for that thread, which passes over its turn, and lets the
+// exception out instead of ending the process.
+struct Abandon {};
+
+TEST(SearchRoundsTest, ATurnThatThrowsLeavesOnceTheOtherThreadHasEnded) {
+  std::atomic<bool> otherRunning{false};
+  const auto noPasses = [] { return int64_t{0}; };
+  const auto noPacking = [] { return std::vector<PlacedCopy>{}; };
+  const std::vector<Turn> turns = {
+      {int64_t{1} << 20,
+       [&](int64_t) -> RunEnd {
+         while (!otherRunning) std::this_thread::yield();
+         throw Abandon{};
+       },
+       noPasses, noPacking},
+      // Far more work than the test could wait for, a millisecond a chunk.
+      {int64_t{1} << 40,
+       [&](int64_t) {
+         otherRunning = true;
+         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+         return RunEnd::OutOfWork;
+       },
+       noPasses, noPacking},
+  };
+  std::vector<double> secondsPerWork = {1.0, 1.0};  // one turn per core
+  int64_t uncounted = 0;
+  bool stopped = false;
+  EXPECT_THROW(
+      RunRound(turns, true, nullptr, uncounted, secondsPerWork, stopped),
+      Abandon);
+  EXPECT_TRUE(otherRunning);
+}
+
+int pollsBeforeThrowing = 0;
+void PollThatThrowsLater() {
+  if (--pollsBeforeThrowing < 0) throw Abandon{};
+}
+
+// The caller abandons the search from its poll some 50 ms after the budget
+// is spent, while the complete search's rounds run on both cores: the
+// search is stopped and waited for, and the next one runs as usual.
+TEST_F(CompleteSearchTest, APollThatThrowsStopsTheSearchOnBothCores) {
+  const Problem problem = GeneratedProblem({32, 32, 1, 0.0, 0, 6, 10});
+  pollsBeforeThrowing = 6;
+  searchPoll = PollThatThrowsLater;
+  EXPECT_THROW(SolvePackingWithBudget(problem.board, problem.pieces, 0),
+               Abandon);
+  searchPoll = nullptr;
+  const Problem small = ShapePuzzleFromLayout({"#AB", "AAB"}, "AB");
+  EXPECT_EQ(SolvePacking(small.board, small.pieces), PackingOutcome::Found);
+  EXPECT_EQ(stepCount, 7);
+}
 
 }  // namespace
