@@ -58,6 +58,10 @@ void CheckRunGoesOn() {
 
 void RequestRunStop() { guard.stopRequested = true; }
 
+void CountCursorAsPut() {
+  guard.recent[guard.putCount++ % kRecentPoints] = desktop::GetCursor();
+}
+
 void MoveCursor(int32_t x, int32_t y) {
   CheckRunGoesOn();
   desktop::SetCursor(x, y);

@@ -69,6 +69,10 @@ bool WindowOnTop();
 void PostHotKey(int32_t id);
 // Queue the user closing the window.
 void PostClose();
+// Queue a click on the window's Solve button (dropped when it has none).
+void PostSolveClick();
+// The Solve button's label; empty while the window has none.
+std::string SolveButtonLabel();
 bool HotKeyRegistered(int32_t id);
 bool WindowClassRegistered(const std::string& name);
 bool QuitPosted();
@@ -93,7 +97,7 @@ void SetTimersSilent(bool silent);
 void SetTimerLateness(int64_t lateUs);
 // CopyScreenRect fails, as on a locked or secure desktop.
 void SetScreenCopiesRefused(bool refused);
-void SetHotKeyTaken(bool taken);      // RegisterNumpad0HotKey returns false
+void SetHotKeyTaken(bool taken);  // RegisterNumpad0HotKey returns false
 // Ctrl/Alt read as held until the virtual clock reaches this time.
 void HoldModifiersUntil(int64_t timeUs);
 void SetDecimalSeparator(char separator);
