@@ -42,6 +42,9 @@ void AddButton(HWND window, const char* label) {
   SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(MessageFont()),
                FALSE);
   PlaceButton(window);
+  // A window that has the focus already passes it on (WM_SETFOCUS does it
+  // later).
+  if (GetFocus() == window) SetFocus(button);
 }
 
 void PlaceButton(HWND window) {
