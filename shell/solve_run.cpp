@@ -91,7 +91,8 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
   Timed(spans, "scanning the tray", "solver: scanning the tray",
         [&] { reading = ScanTray(); });
   // Any other outcome came before the first drag, with nothing stitched.
-  if (reading != ReadOutcome::Read && reading != ReadOutcome::TrayDoesNotSettle)
+  if (reading != ReadOutcome::Read &&
+      reading != ReadOutcome::TrayDoesNotSettle)
     return reading;
   AssignFrame(record.tray, trayFrame);
   record.scrollSteps = trayScrollSteps;
@@ -117,10 +118,10 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
   const PhaseSpan search = spans.back();
   if (packing == PackingOutcome::Found)
     Timed(spans, "placing", nullptr, [] { DragPieces(ShowPlacing); });
-  record.title =
-      SearchReport(ElapsedSeconds(search.start, search.end,
-                                  desktop::ReadPerformanceFrequency()),
-                   stepCount, packing);
+  record.title = SearchReport(
+      ElapsedSeconds(search.start, search.end,
+                     desktop::ReadPerformanceFrequency()),
+      stepCount, packing);
   return packing == PackingOutcome::Found;
 }
 
