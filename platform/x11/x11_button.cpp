@@ -13,6 +13,9 @@ namespace {
 // Pixels: the button sits in the inside's bottom right corner.
 constexpr int kWidth = 76, kHeight = 26, kMargin = 8, kGapAbove = 4;
 constexpr char kLabelFont[] = "sans-serif:pixelsize=15";
+// The window's events the button needs, beyond those every window selects.
+constexpr long kButtonEventMask =
+    ButtonPressMask | ButtonReleaseMask | KeyPressMask | FocusChangeMask;
 
 struct Button {
   std::string label;

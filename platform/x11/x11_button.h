@@ -10,10 +10,6 @@
 
 namespace x11 {
 
-// The window's events the button needs, beyond those every window selects.
-constexpr long kButtonEventMask =
-    ButtonPressMask | ButtonReleaseMask | KeyPressMask | FocusChangeMask;
-
 void AddButton(Window window, const std::string& label);
 void ForgetButton(Window window);
 
