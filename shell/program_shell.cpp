@@ -48,6 +48,7 @@ constexpr const char* kHelp =
 // it and shuts down once it has ended.
 enum class RunStart { Now, AfterCountDown };
 bool runInProgress = false;
+bool countingDown = false;
 std::deque<RunStart> queuedRuns;
 bool closedDuringRun = false;
 
@@ -91,12 +92,19 @@ void ReleaseWorkArrays() {
   board.masks = {};
 }
 
+bool CountDown() {
+  countingDown = true;
+  const bool ranOut = CountDownToRun();
+  countingDown = false;
+  return ranOut;
+}
+
 void RunQueuedSolves(desktop::Handle window) {
   runInProgress = true;
   while (!queuedRuns.empty() && !closedDuringRun) {
     const RunStart start = queuedRuns.front();
     queuedRuns.pop_front();
-    if (start == RunStart::Now || CountDownToRun()) RunSolve();
+    if (start == RunStart::Now || CountDown()) RunSolve();
   }
   queuedRuns.clear();
   runInProgress = false;
@@ -164,8 +172,9 @@ void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
       StartOrQueue(window, RunStart::Now);
       return;
     case desktop::WindowMessage::SolveClicked:
-      // The hand is still on the mouse that clicked.
-      StartOrQueue(window, RunStart::AfterCountDown);
+      // A click while it counts down (a double-click) asks for nothing
+      // more. The hand is still on the mouse that clicked.
+      if (!countingDown) StartOrQueue(window, RunStart::AfterCountDown);
       return;
     case desktop::WindowMessage::Destroyed:
       if (!runInProgress) {

@@ -163,6 +163,18 @@ TEST_F(RunStartTest, AClickDuringARunQueuesOneRunWithItsCountDown) {
   EXPECT_EQ(sim::WindowTitle(), "solver: no board found");
 }
 
+// A double-click: the second click comes during the count-down.
+TEST_F(RunStartTest, ASecondClickDuringTheCountDownAsksForNothingMore) {
+  sim::PostSolveClick();
+  sim::PostSolveClick();
+  RunProgram();
+  EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
+  EXPECT_EQ(sim::WindowTitle().rfind("solver time=", 0), 0u)
+      << sim::WindowTitle();
+  const auto& history = sim::TitleHistory();
+  EXPECT_EQ(std::count(history.begin(), history.end(), CountDownTitle(3)), 1);
+}
+
 TEST_F(RunStartTest, ARequestFromAnotherProcessRunsAtOnce) {
   EXPECT_FALSE(desktop::PostSolveRequest(kWindowClassName));  // none yet
   RunProgram();
