@@ -46,18 +46,15 @@ ScreenSize GetScreenSize();
 bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY);
 
-// --- Pointer and keyboard
-// -----------------------------------------------------
+// --- Pointer and keyboard -----------------------------------------------------
 Point GetCursor();
 void SetCursor(int32_t x, int32_t y);  // moves at once, no glide
 void PressLeft();                      // at the current cursor position
 void ReleaseLeft();
-bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them
-                         // now
+bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them now
 bool IsEscapePressed();  // the user's Esc key, as the keyboard has it now
 
-// --- Time
-// -----------------------------------------------------------------------
+// --- Time -----------------------------------------------------------------------
 // Starts a one-shot timer that calls callback once, about delayMs later, on
 // another thread. Returns 0 when the timer cannot be started.
 using TimerCallback = void (*)();
