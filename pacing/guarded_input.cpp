@@ -59,6 +59,10 @@ void CheckRunGoesOn() {
 
 void RequestRunStop() { guard.stopRequested = true; }
 
+void CountCursorAsPut() {
+  guard.recent[guard.putCount++ % kRecentPoints] = desktop::GetCursor();
+}
+
 void MoveCursor(int32_t x, int32_t y) {
   CheckRunGoesOn();
   const desktop::Point put = ToDesktop(x, y);

@@ -92,11 +92,13 @@ int64_t ReadPerformanceCounter();
 int64_t ReadPerformanceFrequency();  // counter ticks per second
 
 // --- Window, hot key, message loop ----------------------------------------
-enum class WindowMessage { HotKey, Destroyed };
+// SolveClicked: the window's Solve button was pressed (AddSolveButton).
+// SolveRequested: another process asked for a run (PostSolveRequest).
+enum class WindowMessage { HotKey, Destroyed, SolveClicked, SolveRequested };
 
 // Called on the main thread from inside PumpOneMessage or
 // DispatchPendingMessages, so also in the middle of a solve run. For HotKey,
-// id is the registered hot-key identifier; for Destroyed it is 0.
+// id is the registered hot-key identifier; for the others it is 0.
 using WindowProcedure = void (*)(Handle window, WindowMessage message,
                                  int32_t id);
 
@@ -124,9 +126,21 @@ void SetWindowTitle(Handle window, const std::string& title);  // 0: nothing
 // (from the window's own thread) or asks the message loop to.
 void SetWindowReport(Handle window, const std::string& text);
 
+// A push button with this label at the bottom of the window's inside, the
+// report kept above it, in the platform's usual look. A click on it, or
+// Space or Enter while it has the keyboard focus, reaches the window's
+// procedure as SolveClicked. Window 0: nothing.
+void AddSolveButton(Handle window, const std::string& label);
+
+// Asks the window of this class that another process made (the first one
+// found) for a run: its procedure hears SolveRequested. False when there is
+// no such window. Needs no window of its own.
+bool PostSolveRequest(const char* className);
+
 // Ctrl+Alt+Numpad 0 as a system-wide hot key, its presses going to window's
-// procedure. False when another program already holds the combination, and
-// for window 0 (no key is taken then).
+// procedure; a key held down counts once, however long the keyboard
+// repeats it. False when another program already holds the combination,
+// and for window 0 (no key is taken then).
 bool RegisterNumpad0HotKey(Handle window, int32_t id);
 void UnregisterHotKey(Handle window, int32_t id);  // 0, or not held: nothing
 

@@ -74,6 +74,10 @@ bool WindowOnTop();
 void PostHotKey(int32_t id);
 // Queue the user closing the window.
 void PostClose();
+// Queue a click on the window's Solve button (dropped when it has none).
+void PostSolveClick();
+// The Solve button's label; empty while the window has none.
+std::string SolveButtonLabel();
 bool HotKeyRegistered(int32_t id);
 bool WindowClassRegistered(const std::string& name);
 bool QuitPosted();

@@ -21,7 +21,7 @@ struct PendingTimer {
 };
 
 struct QueuedMessage {
-  enum class Kind { HotKey, Close };
+  enum class Kind { HotKey, Close, SolveClick, SolveRequest };
   Kind kind;
   int32_t id;
 };
@@ -29,9 +29,11 @@ struct QueuedMessage {
 struct WindowRecord {
   desktop::Handle handle = 0;  // 0 while no window exists
   desktop::WindowProcedure procedure = nullptr;
+  std::string className;
   std::string title;
   std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
   std::string report;                     // the text inside the window
+  std::string solveButton;  // its label; empty while there is none
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
   bool onTop = false;
