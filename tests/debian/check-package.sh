@@ -104,6 +104,11 @@ for program in "${programs[@]}"; do
   file "$root/usr/bin/$program" | grep -q ", stripped" ||
     complain "$program is not stripped"
 done
+for program in "${programs[@]}"; do
+  output=$("$root/usr/bin/$program" --version 2>&1) || true
+  [[ $output == "$program $version" ]] ||
+    complain "the installed $program --version says '$output'"
+done
 if ! output=$("$root/usr/bin/karvento-pack" \
                 "$root/usr/share/karvento-solver/puzzles/small.txt" 2>&1) ||
    ! grep -q "^steps " <<<"$output"; then
