@@ -84,8 +84,6 @@ struct Reader {
   int boardLine = 0;
   std::vector<std::string> rows;
   PuzzlePiece piece;
-  std::vector<int> colourLines;  // header line of each coloured piece so far
-  std::vector<Rgb> colours;
   int styleLine = 0;
 };
 
@@ -163,16 +161,6 @@ bool StartPiece(Reader& reader, const std::vector<std::string>& words, int line,
     if (colour == Rgb{}) {
       return Fail(error, line, "colour 0 0 0 (black) cannot show a piece");
     }
-    for (size_t i = 0; i < reader.colours.size(); ++i) {
-      if (reader.colours[i] == colour) {
-        return Fail(error, line,
-                    "colour " + ColourText(colour) +
-                        " is already used by the piece on line " +
-                        std::to_string(reader.colourLines[i]));
-      }
-    }
-    reader.colours.push_back(colour);
-    reader.colourLines.push_back(line);
   }
   reader.piece = piece;
   reader.section = Section::Piece;

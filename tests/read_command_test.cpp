@@ -49,13 +49,20 @@ TEST_F(ReadCommandTest, PrintsThePuzzleItRead) {
   EXPECT_EQ(read.pieces, puzzle_.pieces);
 }
 
+// Also when the puzzle repeats its colours: the file then names one colour
+// for several pieces, which karvento-pack must take.
 TEST_F(ReadCommandTest, ItsOutputIsKarventoPacksInput) {
-  const CommandResult result =
-      RunCommand(std::string(KARVENTO_READ_PROGRAM) + " " +
-                 Screenshot(puzzle_) + " | " + KARVENTO_PACK_PROGRAM + " -");
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_NE(result.output.find("piece 0 shift"), std::string::npos)
-      << result.output;
+  for (const int paletteSize : {0, 2}) {
+    SCOPED_TRACE(paletteSize);
+    const std::string shot =
+        Screenshot(puzzle_, PracticeSettings{.paletteSize = paletteSize});
+    const CommandResult result =
+        RunCommand(std::string(KARVENTO_READ_PROGRAM) + " " + shot + " | " +
+                   KARVENTO_PACK_PROGRAM + " -");
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find("piece 0 shift"), std::string::npos)
+        << result.output;
+  }
 }
 
 TEST_F(ReadCommandTest, WritesTheAnnotatedPictureBesideItsOutput) {

@@ -54,7 +54,9 @@ constexpr const char* kHelp =
     "  0  a board and pieces were read\n"
     "  1  nothing to solve was read (the solver's words for it on standard\n"
     "     error: no board found, no tray found, no pieces found, ...)\n"
-    "  2  bad arguments, or a file that cannot be read or written\n";
+    "  2  bad arguments, or a file that cannot be read or written\n"
+    "  3  read part of the tray: the screenshot's tray may go on past its\n"
+    "     right edge (said on standard error); --tray gives the whole tray\n";
 
 struct Options {
   std::string screenshot;
