@@ -21,7 +21,7 @@ int Usage() {
                "[--pieces MIN-MAX] [--holes PERCENT] [--spare CELLS] "
                "[STYLE...]\n"
                "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
-               "tray textured|flat, board high|low\n");
+               "tray textured|flat, board high|low, answer MS\n");
   return kBadInput;
 }
 

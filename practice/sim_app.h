@@ -15,7 +15,9 @@
 // sim::SetApplication and marks the screen changed. The returned model is
 // the attached one: tests may read it to see what was placed. It stays
 // attached until sim::Reset or another sim::SetApplication. `watch`, when
-// given, sees every pointer event before the puzzle does.
+// given, sees every pointer event before the puzzle does. A puzzle whose
+// style asks for late answers (answer MS) answers each event that many
+// virtual milliseconds after it, as the screen is next looked at.
 std::shared_ptr<PracticeModel> AttachPracticeToSim(
     const Puzzle& puzzle, PracticeSettings settings = {},
     std::function<void(const sim::InputRecord&)> watch = {});

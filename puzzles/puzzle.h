@@ -36,6 +36,9 @@ struct PuzzleStyle {
   PieceDrawing pieces = PieceDrawing::Blocks;
   TrayBackground tray = TrayBackground::Textured;
   BoardPlacement board = BoardPlacement::High;
+  // Milliseconds the puzzle lets pass before it answers the mouse (the tray
+  // follows, a piece is taken up, a drop is shown); 0: at once.
+  int answerMs = 0;
   friend bool operator==(const PuzzleStyle&, const PuzzleStyle&) = default;
 };
 

@@ -197,6 +197,7 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
     return ParseChoice(value, "blocks", "cells", style.pieces);
   if (name == "tray") return ParseChoice(value, "textured", "flat", style.tray);
   if (name == "board") return ParseChoice(value, "high", "low", style.board);
+  if (name == "answer") return ParseWholeNumber(value, 0, 5000, style.answerMs);
   return false;
 }
 
@@ -221,7 +222,8 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
       return Fail(error, line,
                   "unknown style setting '" + words[i] + " " + words[i + 1] +
                       "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
-                      "tray textured|flat, board high|low)");
+                      "tray textured|flat, board high|low, "
+                      "answer 0..5000)");
     }
   }
   return true;
@@ -314,6 +316,7 @@ std::string StyleLine(const PuzzleStyle& style) {
   if (style.pieces == PieceDrawing::Cells) line << " pieces cells";
   if (style.tray == TrayBackground::Flat) line << " tray flat";
   if (style.board == BoardPlacement::Low) line << " board low";
+  if (style.answerMs > 0) line << " answer " << style.answerMs;
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 

@@ -6,7 +6,8 @@
 //   style NAME VALUE…  how the practice puzzle draws it, once, anywhere:
 //                      pitch 10..80, margin 0..2000 (tray pixels after the
 //                      last piece), pieces blocks|cells, tray textured|flat,
-//                      board high|low
+//                      board high|low, answer 0..5000 (milliseconds
+//                      before the puzzle answers the mouse)
 #pragma once
 
 #include <string>

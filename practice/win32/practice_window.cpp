@@ -1,5 +1,6 @@
 #include "practice/win32/practice_window.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/windows_api.h"
+#include "practice/late_answers.h"
 #include "practice/model.h"
 #include "practice/picture.h"
 #include "practice/picture_frame.h"
@@ -21,6 +23,7 @@ constexpr const char* kClassName = "KarventoPractice";
 // that changed is copied in and repainted.
 struct Session {
   PracticePlay play;
+  LateAnswers late;
   FrameBuffer shown;
   FrameBuffer drawing;
   win32::DibSurface surface;
@@ -63,6 +66,31 @@ void Paint(Session& s) {
   EndPaint(s.window, &paint);
 }
 
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// At once, or queued when the puzzle answers late.
+void Answer(Session& s, PointerKind kind, int32_t x, int32_t y) {
+  if (s.late.delayUs == 0)
+    AnswerPointer(s.play, {kind, x, y, 0});
+  else
+    Delay(s.late, kind, x, y, NowUs());
+}
+
+// Blocks until a message comes or the next late answer is due.
+void WaitForMessageOrAnswer(const Session& s) {
+  const int64_t dueIn = NextAnswerIn(s.late, NowUs());
+  if (dueIn < 0) {
+    WaitMessage();
+    return;
+  }
+  const auto ms = static_cast<DWORD>((dueIn + 999) / 1000);
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+}
+
 // The window lies at (0, 0), so its client pixels are screen pixels.
 int32_t PointerX(LPARAM lParam) { return static_cast<int16_t>(LOWORD(lParam)); }
 int32_t PointerY(LPARAM lParam) { return static_cast<int16_t>(HIWORD(lParam)); }
@@ -75,15 +103,15 @@ LRESULT CALLBACK PracticeWindowProc(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_LBUTTONDOWN:
       SetCapture(window);  // the release reaches us wherever it happens
-      PressLeftAt(s.play, PointerX(lParam), PointerY(lParam));
+      Answer(s, PointerKind::Press, PointerX(lParam), PointerY(lParam));
       return 0;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0)
-        DragLeftTo(s.play, PointerX(lParam), PointerY(lParam));
+        Answer(s, PointerKind::Move, PointerX(lParam), PointerY(lParam));
       return 0;
     case WM_LBUTTONUP:
       ReleaseCapture();
-      ReleaseLeftAt(s.play, PointerX(lParam), PointerY(lParam));
+      Answer(s, PointerKind::Release, PointerX(lParam), PointerY(lParam));
       return 0;
     case WM_PAINT:
       Paint(s);
@@ -128,6 +156,7 @@ int RunPracticeWindow(const Puzzle& puzzle) {
                      GetSystemMetrics(SM_CYSCREEN));
   Session s;
   s.play.model = MakePracticeModel(puzzle, settings);
+  s.late = LateAnswersFor(puzzle.style.answerMs);
   s.window = CreatePracticeWindow(settings.screenWidth, settings.screenHeight);
   if (s.window == nullptr ||
       !MakeSurface(s, settings.screenWidth, settings.screenHeight)) {
@@ -141,18 +170,22 @@ int RunPracticeWindow(const Puzzle& puzzle) {
   ShowAndReport(s, true);
 
   MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+  bool quit = false;
+  while (!quit) {
+    WaitForMessageOrAnswer(s);
     // Take everything already queued before drawing: a fast drag sends many
     // moves, and only the latest position needs a picture.
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) &&
-           message.message != WM_QUIT &&
-           GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quit = true;
+        break;
+      }
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    ShowAndReport(s, false);
+    AnswerDue(s.late, NowUs(),
+              [&](const PointerEvent& event) { AnswerPointer(s.play, event); });
+    if (!quit) ShowAndReport(s, false);
   }
   session = nullptr;
   win32::FreeDibSurface(s.surface);

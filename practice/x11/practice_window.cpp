@@ -1,8 +1,12 @@
 #include "practice/x11/practice_window.h"
 
+#include <sys/select.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "practice/late_answers.h"
 #include "practice/model.h"
 #include "practice/practice_play.h"
 #include "practice/x11/practice_screen.h"
@@ -75,22 +79,58 @@ struct Session {
   Window window;
   PracticePlay play;
   PracticeScreen screen;
+  LateAnswers late;
   bool closed = false;
 };
 
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// At once, or queued when the puzzle answers late.
+void Answer(Session& session, PointerKind kind, int32_t x, int32_t y) {
+  if (session.late.delayUs == 0)
+    AnswerPointer(session.play, {kind, x, y, 0});
+  else
+    Delay(session.late, kind, x, y, NowUs());
+}
+
+void AnswerDueEvents(Session& session) {
+  AnswerDue(session.late, NowUs(), [&](const PointerEvent& event) {
+    AnswerPointer(session.play, event);
+  });
+}
+
+// Blocks until the server has an event or the next late answer is due.
+void WaitForEventOrAnswer(Session& session) {
+  const int64_t dueIn = NextAnswerIn(session.late, NowUs());
+  if (dueIn < 0 || XPending(session.display) > 0) return;
+  const int fd = ConnectionNumber(session.display);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd, &readable);
+  timeval timeout{static_cast<time_t>(dueIn / 1'000'000),
+                  static_cast<suseconds_t>(dueIn % 1'000'000)};
+  select(fd + 1, &readable, nullptr, nullptr, &timeout);
+}
+
 void Handle(Session& session, const XEvent& event) {
-  PracticePlay& play = session.play;
   switch (event.type) {
     case ButtonPress:
       if (event.xbutton.button == Button1)
-        PressLeftAt(play, event.xbutton.x_root, event.xbutton.y_root);
+        Answer(session, PointerKind::Press, event.xbutton.x_root,
+               event.xbutton.y_root);
       return;
     case MotionNotify:
-      DragLeftTo(play, event.xmotion.x_root, event.xmotion.y_root);
+      Answer(session, PointerKind::Move, event.xmotion.x_root,
+             event.xmotion.y_root);
       return;
     case ButtonRelease:
       if (event.xbutton.button == Button1)
-        ReleaseLeftAt(play, event.xbutton.x_root, event.xbutton.y_root);
+        Answer(session, PointerKind::Release, event.xbutton.x_root,
+               event.xbutton.y_root);
       return;
     case Expose:
       ShowAgain(session.screen, {event.xexpose.x, event.xexpose.y,
@@ -128,7 +168,8 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
                   CreatePracticeWindow(display, settings.screenWidth,
                                        settings.screenHeight),
                   {MakePracticeModel(puzzle, settings), {}},
-                  {}};
+                  {},
+                  LateAnswersFor(puzzle.style.answerMs)};
   if (!OpenPracticeScreen(session.screen, display, session.window,
                           settings.screenWidth, settings.screenHeight)) {
     std::fprintf(stderr, "karvento-practice: out of memory for the picture\n");
@@ -142,14 +183,18 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
 
   while (!session.closed) {
     XEvent event;
-    XNextEvent(display, &event);
-    Handle(session, event);
+    WaitForEventOrAnswer(session);
+    if (session.late.waiting.empty() || XPending(display) > 0) {
+      XNextEvent(display, &event);
+      Handle(session, event);
+    }
     // Take everything already queued before drawing: a fast drag sends many
     // motions, and only the latest position needs a picture.
     while (!session.closed && XPending(display) > 0) {
       XNextEvent(display, &event);
       Handle(session, event);
     }
+    AnswerDueEvents(session);
     if (!session.closed) ShowAndReport(session, false);
   }
   ClosePracticeScreen(session.screen);

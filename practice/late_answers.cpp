@@ -1,0 +1,33 @@
+#include "practice/late_answers.h"
+
+#include <algorithm>
+
+LateAnswers LateAnswersFor(int answerMs) {
+  LateAnswers late;
+  late.delayUs = int64_t{std::max(answerMs, 0)} * 1000;
+  return late;
+}
+
+void Delay(LateAnswers& late, PointerKind kind, int32_t x, int32_t y,
+           int64_t nowUs) {
+  late.waiting.push_back({kind, x, y, nowUs + late.delayUs});
+}
+
+int64_t NextAnswerIn(const LateAnswers& late, int64_t nowUs) {
+  if (late.waiting.empty()) return -1;
+  return std::max<int64_t>(late.waiting.front().dueUs - nowUs, 0);
+}
+
+void AnswerPointer(PracticePlay& play, const PointerEvent& event) {
+  switch (event.kind) {
+    case PointerKind::Press:
+      PressLeftAt(play, event.x, event.y);
+      return;
+    case PointerKind::Move:
+      DragLeftTo(play, event.x, event.y);
+      return;
+    case PointerKind::Release:
+      ReleaseLeftAt(play, event.x, event.y);
+      return;
+  }
+}
