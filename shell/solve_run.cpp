@@ -4,6 +4,7 @@
 
 #include "actuation/dragging.h"
 #include "pacing/guarded_input.h"
+#include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "pacing/run_stop.h"
 #include "shell/run_record.h"
@@ -91,8 +92,7 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
   Timed(spans, "scanning the tray", "solver: scanning the tray",
         [&] { reading = ScanTray(); });
   // Any other outcome came before the first drag, with nothing stitched.
-  if (reading != ReadOutcome::Read &&
-      reading != ReadOutcome::TrayDoesNotSettle)
+  if (reading != ReadOutcome::Read && reading != ReadOutcome::TrayDoesNotSettle)
     return reading;
   AssignFrame(record.tray, trayFrame);
   record.scrollSteps = trayScrollSteps;
@@ -116,12 +116,14 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
   Timed(spans, "searching", "solver: searching",
         [&] { packing = SolvePacking(board, pieces); });
   const PhaseSpan search = spans.back();
-  if (packing == PackingOutcome::Found)
-    Timed(spans, "placing", nullptr, [] { DragPieces(ShowPlacing); });
-  record.title = SearchReport(
-      ElapsedSeconds(search.start, search.end,
-                     desktop::ReadPerformanceFrequency()),
-      stepCount, packing);
+  if (packing == PackingOutcome::Found) {
+    Timed(spans, kPlacingPhase, nullptr, [] { DragPieces(ShowPlacing); });
+    record.piecesPlaced = static_cast<int64_t>(pieces.size());
+  }
+  record.title =
+      SearchReport(ElapsedSeconds(search.start, search.end,
+                                  desktop::ReadPerformanceFrequency()),
+                   stepCount, packing);
   return packing == PackingOutcome::Found;
 }
 
@@ -139,6 +141,7 @@ std::vector<PhaseTime> PhaseTimes(const std::vector<PhaseSpan>& spans) {
 void RunSolve() {
   ResumeTimerPacing();
   RunRecord record;
+  record.pace = runPace == Pace::Quick ? "quick" : "prescribed";
   std::vector<PhaseSpan> spans;
   bool solved = false;
   try {

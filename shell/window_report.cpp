@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "pacing/pace.h"
+
 namespace {
 
 constexpr std::string_view kRunPrefix = "solver: ";
@@ -15,9 +17,11 @@ struct FixedReport {
   std::string_view report;
 };
 
+// The start title's report also says which pace the runs will keep.
+constexpr FixedReport kReadyReport = {
+    " Karvento solver", "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"};
+
 constexpr FixedReport kFixedReports[] = {
-    {" Karvento solver",
-     "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"},
     {" Karvento solver: Ctrl+Alt+Num 0 is taken",
      "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; close it, "
      "then start the solver again"},
@@ -110,6 +114,9 @@ std::string RunReport(std::string_view words) {
 }  // namespace
 
 std::string ReportForTitle(const std::string& title) {
+  if (title == kReadyReport.title)
+    return std::string(kReadyReport.report) +
+           (runPace == Pace::Quick ? "\nQuick pace" : "\nPrescribed pace");
   for (const FixedReport& fixed : kFixedReports)
     if (title == fixed.title) return std::string(fixed.report);
   if (std::string search = SearchTitleReport(title); !search.empty())
