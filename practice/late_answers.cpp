@@ -1,6 +1,7 @@
 #include "practice/late_answers.h"
 
 #include <algorithm>
+#include <chrono>
 
 LateAnswers LateAnswersFor(int answerMs) {
   LateAnswers late;
@@ -30,4 +31,36 @@ void AnswerPointer(PracticePlay& play, const PointerEvent& event) {
       ReleaseLeftAt(play, event.x, event.y);
       return;
   }
+}
+
+bool ApplyPointer(PracticeModel& model, PointerKind kind, int32_t x,
+                  int32_t y) {
+  switch (kind) {
+    case PointerKind::Move:
+      return MoveTo(model, x, y);
+    case PointerKind::Press:
+      return PressAt(model, x, y);
+    case PointerKind::Release:
+      return ReleaseAt(model, x, y);
+  }
+  return false;
+}
+
+int64_t SteadyMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void AnswerDueEvents(PracticePlay& play, LateAnswers& late) {
+  AnswerDue(late, SteadyMicroseconds(),
+            [&](const PointerEvent& event) { AnswerPointer(play, event); });
+}
+
+void AnswerOrDelay(PracticePlay& play, LateAnswers& late, PointerKind kind,
+                   int32_t x, int32_t y) {
+  if (late.delayUs == 0)
+    AnswerPointer(play, {kind, x, y, 0});
+  else
+    Delay(late, kind, x, y, SteadyMicroseconds());
 }

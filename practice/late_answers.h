@@ -48,6 +48,17 @@ bool AnswerDue(LateAnswers& late, int64_t nowUs, Answer answer) {
 // is); -1 when none waits.
 int64_t NextAnswerIn(const LateAnswers& late, int64_t nowUs);
 
+// The model's answer to one event; true when the picture changed.
+bool ApplyPointer(PracticeModel& model, PointerKind kind, int32_t x, int32_t y);
+
 // The practice windows' answer to one event (PressLeftAt, DragLeftTo or
 // ReleaseLeftAt).
 void AnswerPointer(PracticePlay& play, const PointerEvent& event);
+
+// The practice windows' clock for late answers.
+int64_t SteadyMicroseconds();
+// Answers the events that are due now.
+void AnswerDueEvents(PracticePlay& play, LateAnswers& late);
+// Answers the event at once, or queues it when the puzzle answers late.
+void AnswerOrDelay(PracticePlay& play, LateAnswers& late, PointerKind kind,
+                   int32_t x, int32_t y);

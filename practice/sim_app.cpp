@@ -4,9 +4,7 @@
 #include "practice/late_answers.h"
 #include "practice/picture.h"
 
-namespace {
-
-PointerKind KindOf(const sim::InputRecord& input) {
+PointerKind PointerKindOf(const sim::InputRecord& input) {
   switch (input.kind) {
     case sim::InputRecord::Kind::Press:
       return PointerKind::Press;
@@ -18,17 +16,7 @@ PointerKind KindOf(const sim::InputRecord& input) {
   return PointerKind::Move;
 }
 
-bool Apply(PracticeModel& model, PointerKind kind, int32_t x, int32_t y) {
-  switch (kind) {
-    case PointerKind::Move:
-      return MoveTo(model, x, y);
-    case PointerKind::Press:
-      return PressAt(model, x, y);
-    case PointerKind::Release:
-      return ReleaseAt(model, x, y);
-  }
-  return false;
-}
+namespace {
 
 // The puzzle answers each event answerMs after it, on the virtual clock: the
 // events wait in a queue, and each look at the screen first lets the puzzle
@@ -41,14 +29,14 @@ sim::Application LateApplication(
   sim::Application application;
   application.onPointer = [late, watch](const sim::InputRecord& input) {
     if (watch) watch(input);
-    Delay(*late, KindOf(input), input.x, input.y, input.timeUs);
+    Delay(*late, PointerKindOf(input), input.x, input.y, input.timeUs);
     sim::MarkScreenChanged();
   };
   application.render = [model, late,
                         drawn](const desktop::PixelTarget& target) {
     bool changed = !*drawn;
     AnswerDue(*late, sim::VirtualMicroseconds(), [&](const PointerEvent& e) {
-      changed |= Apply(*model, e.kind, e.x, e.y);
+      changed |= ApplyPointer(*model, e.kind, e.x, e.y);
     });
     if (!late->waiting.empty()) sim::MarkScreenChanged();  // look again
     if (!changed) return;
@@ -74,7 +62,7 @@ std::shared_ptr<PracticeModel> AttachPracticeToSim(
   } else {
     application.onPointer = [model, watch](const sim::InputRecord& input) {
       if (watch) watch(input);
-      if (Apply(*model, KindOf(input), input.x, input.y))
+      if (ApplyPointer(*model, PointerKindOf(input), input.x, input.y))
         sim::MarkScreenChanged();
     };
     application.render = [model](const desktop::PixelTarget& target) {

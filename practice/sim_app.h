@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/sim/sim_desktop.h"
-
+#include "practice/late_answers.h"
 #include "practice/model.h"
 #include "puzzles/puzzle.h"
 
@@ -21,3 +21,6 @@
 std::shared_ptr<PracticeModel> AttachPracticeToSim(
     const Puzzle& puzzle, PracticeSettings settings = {},
     std::function<void(const sim::InputRecord&)> watch = {});
+
+// The kind of a pointer event of the simulated desktop.
+PointerKind PointerKindOf(const sim::InputRecord& input);

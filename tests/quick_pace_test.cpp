@@ -205,16 +205,9 @@ void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 bool Answer(PracticeModel& model, Refusal refusal, PointerKind kind, int32_t x,
             int32_t y) {
   if (refusal == Refusal::EverythingIgnored) return false;
-  switch (kind) {
-    case PointerKind::Move:
-      return MoveTo(model, x, y);
-    case PointerKind::Press:
-      return PressAt(model, x, y);
-    case PointerKind::Release:
-      // Let go over the tray: the piece goes back to its place.
-      return ReleaseAt(model, x, model.layout.trayTop);
-  }
-  return false;
+  // Let go over the tray: the piece goes back to its place.
+  if (kind == PointerKind::Release) y = model.layout.trayTop;
+  return ApplyPointer(model, kind, x, y);
 }
 
 // The practice puzzle, answering answerMs late, but sending every dropped
@@ -226,11 +219,7 @@ std::shared_ptr<PracticeModel> AttachRefusingPuzzle(Refusal refusal,
   auto late = std::make_shared<LateAnswers>(LateAnswersFor(answerMs));
   sim::Application application;
   application.onPointer = [late](const InputRecord& input) {
-    const PointerKind kind = input.kind == Kind::Press ? PointerKind::Press
-                             : input.kind == Kind::Release
-                                 ? PointerKind::Release
-                                 : PointerKind::Move;
-    Delay(*late, kind, input.x, input.y, input.timeUs);
+    Delay(*late, PointerKindOf(input), input.x, input.y, input.timeUs);
     sim::MarkScreenChanged();
   };
   auto drawn = std::make_shared<bool>(false);

@@ -1,6 +1,5 @@
 #include "practice/win32/practice_window.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -66,23 +65,9 @@ void Paint(Session& s) {
   EndPaint(s.window, &paint);
 }
 
-int64_t NowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// At once, or queued when the puzzle answers late.
-void Answer(Session& s, PointerKind kind, int32_t x, int32_t y) {
-  if (s.late.delayUs == 0)
-    AnswerPointer(s.play, {kind, x, y, 0});
-  else
-    Delay(s.late, kind, x, y, NowUs());
-}
-
 // Blocks until a message comes or the next late answer is due.
 void WaitForMessageOrAnswer(const Session& s) {
-  const int64_t dueIn = NextAnswerIn(s.late, NowUs());
+  const int64_t dueIn = NextAnswerIn(s.late, SteadyMicroseconds());
   if (dueIn < 0) {
     WaitMessage();
     return;
@@ -103,15 +88,18 @@ LRESULT CALLBACK PracticeWindowProc(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_LBUTTONDOWN:
       SetCapture(window);  // the release reaches us wherever it happens
-      Answer(s, PointerKind::Press, PointerX(lParam), PointerY(lParam));
+      AnswerOrDelay(s.play, s.late, PointerKind::Press, PointerX(lParam),
+                    PointerY(lParam));
       return 0;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0)
-        Answer(s, PointerKind::Move, PointerX(lParam), PointerY(lParam));
+        AnswerOrDelay(s.play, s.late, PointerKind::Move, PointerX(lParam),
+                      PointerY(lParam));
       return 0;
     case WM_LBUTTONUP:
       ReleaseCapture();
-      Answer(s, PointerKind::Release, PointerX(lParam), PointerY(lParam));
+      AnswerOrDelay(s.play, s.late, PointerKind::Release, PointerX(lParam),
+                    PointerY(lParam));
       return 0;
     case WM_PAINT:
       Paint(s);
@@ -183,8 +171,7 @@ int RunPracticeWindow(const Puzzle& puzzle) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    AnswerDue(s.late, NowUs(),
-              [&](const PointerEvent& event) { AnswerPointer(s.play, event); });
+    AnswerDueEvents(s.play, s.late);
     if (!quit) ShowAndReport(s, false);
   }
   session = nullptr;

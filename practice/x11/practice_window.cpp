@@ -2,7 +2,6 @@
 
 #include <sys/select.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -83,29 +82,9 @@ struct Session {
   bool closed = false;
 };
 
-int64_t NowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// At once, or queued when the puzzle answers late.
-void Answer(Session& session, PointerKind kind, int32_t x, int32_t y) {
-  if (session.late.delayUs == 0)
-    AnswerPointer(session.play, {kind, x, y, 0});
-  else
-    Delay(session.late, kind, x, y, NowUs());
-}
-
-void AnswerDueEvents(Session& session) {
-  AnswerDue(session.late, NowUs(), [&](const PointerEvent& event) {
-    AnswerPointer(session.play, event);
-  });
-}
-
 // Blocks until the server has an event or the next late answer is due.
 void WaitForEventOrAnswer(Session& session) {
-  const int64_t dueIn = NextAnswerIn(session.late, NowUs());
+  const int64_t dueIn = NextAnswerIn(session.late, SteadyMicroseconds());
   if (dueIn < 0 || XPending(session.display) > 0) return;
   const int fd = ConnectionNumber(session.display);
   fd_set readable;
@@ -120,17 +99,17 @@ void Handle(Session& session, const XEvent& event) {
   switch (event.type) {
     case ButtonPress:
       if (event.xbutton.button == Button1)
-        Answer(session, PointerKind::Press, event.xbutton.x_root,
-               event.xbutton.y_root);
+        AnswerOrDelay(session.play, session.late, PointerKind::Press,
+                      event.xbutton.x_root, event.xbutton.y_root);
       return;
     case MotionNotify:
-      Answer(session, PointerKind::Move, event.xmotion.x_root,
-             event.xmotion.y_root);
+      AnswerOrDelay(session.play, session.late, PointerKind::Move,
+                    event.xmotion.x_root, event.xmotion.y_root);
       return;
     case ButtonRelease:
       if (event.xbutton.button == Button1)
-        Answer(session, PointerKind::Release, event.xbutton.x_root,
-               event.xbutton.y_root);
+        AnswerOrDelay(session.play, session.late, PointerKind::Release,
+                      event.xbutton.x_root, event.xbutton.y_root);
       return;
     case Expose:
       ShowAgain(session.screen, {event.xexpose.x, event.xexpose.y,
@@ -194,7 +173,7 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
       XNextEvent(display, &event);
       Handle(session, event);
     }
-    AnswerDueEvents(session);
+    AnswerDueEvents(session.play, session.late);
     if (!session.closed) ShowAndReport(session, false);
   }
   ClosePracticeScreen(session.screen);
