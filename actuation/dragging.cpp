@@ -47,6 +47,29 @@ bool DropTaken(const DragPoints& points) {
   return !ShowsFreeCell(ScreenPixel(points.targetX, points.targetY));
 }
 
+// The centres of the board cells the piece covers once dropped.
+std::vector<desktop::Point> TargetCells(const elem& piece,
+                                        const Tplace& placement) {
+  std::vector<desktop::Point> cells;
+  for (int32_t r = 0; r < piece.rows; ++r)
+    for (int32_t bit = 0; bit < piece.cols; ++bit)
+      if ((static_cast<uint32_t>(piece.masks[r]) >> bit) & 1u)
+        cells.push_back(
+            {RoundHalfUp(boardRightX - (bit + placement.shift) * boardPitch),
+             RoundHalfUp((placement.row + r) * boardPitch + boardTopY)});
+  return cells;
+}
+
+// The held piece lies over all its target cells: only within half a cell
+// of its place, so a puzzle still drawing the glide shows no free target
+// cell any more. One cell alone could be covered by another cell of the
+// piece on its way.
+bool CoversTargetCells(const std::vector<desktop::Point>& cells) {
+  for (const desktop::Point& cell : cells)
+    if (ShowsFreeCell(ScreenPixel(cell.x, cell.y))) return false;
+  return true;
+}
+
 // What the quick pace looks at around one drop: the target cell, and the
 // tray's top row of cells from the first piece's spot on, which closes up
 // behind a placed piece or takes a refused one back.
@@ -63,7 +86,8 @@ DropScene LookAtDropScene(const DragPoints& points) {
 
 // The press, the glide and the release of one piece, each pause ended early
 // in quick pace once the puzzle shows its answer.
-void DragOnePiece(const DragPoints& points) {
+void DragOnePiece(const DragPoints& points,
+                  const std::vector<desktop::Point>& targetCells) {
   MoveCursor(points.grabX, points.grabY);
   PauseWithoutAnswer(kPressPause);
   const bool quick = runPace == Pace::Quick;
@@ -76,14 +100,20 @@ void DragOnePiece(const DragPoints& points) {
   });
   const GlidePace glide = GlidePaceFor(kGlideSteps);
   GlideCursor(points.targetX, points.targetY, glide.steps, glide.stepTicks);
-  // The piece followed the pointer: the target cell shows it.
-  PauseUntilAnswered(kReleasePause, [&] { return DropTaken(points); });
+  // The piece followed the pointer to its place.
+  const bool caughtUp = PauseUntilAnswered(
+      kReleasePause, [&] { return CoversTargetCells(targetCells); });
   DropScene held;
-  if (quick) held = LookAtDropScene(points);
+  if (caughtUp) held = LookAtDropScene(points);
   ReleaseButton();
   // The drop was answered: the tray closed up behind the piece or took it
-  // back, or the target cell changed. A puzzle that shows neither gets the
+  // back, or the target cell changed. A puzzle that shows neither, or was
+  // still behind with the glide (any change could be the glide), gets the
   // whole pause.
+  if (!caughtUp) {
+    WaitTicks(kReleasePause);
+    return;
+  }
   PauseUntilAnswered(kReleasePause, [&] {
     const DropScene now = LookAtDropScene(points);
     return now.trayRow != held.trayRow || now.target != held.target;
@@ -118,7 +148,7 @@ void DragPieces(PieceProgress beforePiece) {
     const elem& piece = pieces[level];
     const Tplace& placement = piece.placements[searchStack[level].current];
     const DragPoints points = DragPointsFor(piece, placement);
-    DragOnePiece(points);
+    DragOnePiece(points, TargetCells(piece, placement));
     if (!DropTaken(points)) throw RunStopped{RunStop::DropIgnored};
   }
 }

@@ -7,11 +7,11 @@
 
 Pace runPace = Pace::Prescribed;
 
-void PauseUntilAnswered(int32_t n, const Answered& answered,
+bool PauseUntilAnswered(int32_t n, const Answered& answered,
                         int32_t quickBound) {
   if (runPace == Pace::Prescribed) {
     WaitTicks(n);
-    return;
+    return false;
   }
   const int32_t bound = quickBound < 0 ? n : quickBound;
   // Looking takes time of its own (a screen copy): the pause also ends once
@@ -21,8 +21,10 @@ void PauseUntilAnswered(int32_t n, const Answered& answered,
                                desktop::ReadPerformanceFrequency() / 1000;
   for (int32_t period = 0; period <= bound; ++period) {
     WaitTicks(0);
-    if (answered() || desktop::ReadPerformanceCounter() >= deadline) return;
+    if (answered()) return true;
+    if (desktop::ReadPerformanceCounter() >= deadline) return false;
   }
+  return false;
 }
 
 void PauseWithoutAnswer(int32_t n) {

@@ -31,8 +31,9 @@ constexpr int32_t kQuickGlideStepTicks = 1;
 // at after each period, and the pause ends as soon as it holds, after at
 // most quickBound + 1 periods (n + 1 when quickBound is negative; a larger
 // bound only where the prescribed pace goes on looking after its pause, as
-// the tray scan does). Each period checks the run (RunStopped).
-void PauseUntilAnswered(int32_t n, const Answered& answered,
+// the tray scan does). Each period checks the run (RunStopped). True when
+// the answer was seen (quick pace only).
+bool PauseUntilAnswered(int32_t n, const Answered& answered,
                         int32_t quickBound = -1);
 
 // A pause after input that nothing on screen answers: WaitTicks(n) in the

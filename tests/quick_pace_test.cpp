@@ -4,6 +4,7 @@
 // end with the same titles where the puzzle does not answer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "vision/frame.h"
 
 namespace {
 
@@ -189,9 +191,58 @@ TEST_F(QuickPaceTest, TheQuickGlideStillPassesThroughIntermediatePoints) {
   EXPECT_GT(pieces, 0);
 }
 
-// --- Puzzles that do not answer: the same titles in both paces --------------
+// A busy puzzle can stop half way through drawing its answer: for 40 ms
+// after each change the screen shows the new picture only down to the
+// middle of the tray strip, the old one below.
+std::shared_ptr<PracticeModel> AttachHalfDrawingPuzzle() {
+  auto model =
+      std::make_shared<PracticeModel>(*AttachPracticeToSim(WideTrayPuzzle(0)));
+  struct Drawing {
+    ScreenFrame next;    // the model's picture
+    bool behind = true;  // the model changed since `next` was drawn
+    int64_t changedAt = -1'000'000;
+  };
+  auto drawing = std::make_shared<Drawing>();
+  sim::Application application;
+  application.onPointer = [model, drawing](const InputRecord& input) {
+    if (!ApplyPointer(*model, PointerKindOf(input), input.x, input.y)) return;
+    drawing->behind = true;
+    drawing->changedAt = input.timeUs;
+    sim::MarkScreenChanged();
+  };
+  application.render = [model, drawing](const desktop::PixelTarget& target) {
+    ScreenFrame& next = drawing->next;
+    if (drawing->behind) {
+      SetFrameSize(next, target.width, target.height);
+      RenderPicture(*model, {next.rowTable.data(), next.width, next.height});
+      drawing->behind = false;
+    }
+    const PracticeLayout& l = model->layout;
+    const bool halfWay =
+        sim::VirtualMicroseconds() < drawing->changedAt + 40'000;
+    const int32_t rows = halfWay ? l.trayTop + l.trayHeight / 2 : target.height;
+    for (int32_t y = 0; y < rows; ++y)
+      std::memcpy(target.rows[y], next.rowTable[static_cast<size_t>(y)],
+                  3 * static_cast<size_t>(target.width));
+    if (halfWay) sim::MarkScreenChanged();  // the rest comes later
+  };
+  sim::SetApplication(application);
+  sim::MarkScreenChanged();
+  return model;
+}
 
-enum class Refusal { EveryDrop, EverythingIgnored };
+TEST_F(QuickPaceTest, WaitsForAScrollDrawnInTwoGoes) {
+  const std::shared_ptr<PracticeModel> model = AttachHalfDrawingPuzzle();
+  const std::string title = Run(Pace::Quick);
+  EXPECT_EQ(title.rfind("solver time=", 0), 0u) << title;
+  EXPECT_TRUE(IsSolved(*model)) << StatusText(*model);
+  EXPECT_TRUE(PausesOverTheirBound().empty());
+}
+
+// --- Puzzles that do not answer in time: the same titles in both paces
+// --------------
+
+enum class Refusal { None, EveryDrop, EverythingIgnored };
 
 struct RefusalCase {
   const char* name;
@@ -206,12 +257,13 @@ bool Answer(PracticeModel& model, Refusal refusal, PointerKind kind, int32_t x,
             int32_t y) {
   if (refusal == Refusal::EverythingIgnored) return false;
   // Let go over the tray: the piece goes back to its place.
-  if (kind == PointerKind::Release) y = model.layout.trayTop;
+  if (refusal == Refusal::EveryDrop && kind == PointerKind::Release)
+    y = model.layout.trayTop;
   return ApplyPointer(model, kind, x, y);
 }
 
-// The practice puzzle, answering answerMs late, but sending every dropped
-// piece back to the tray, or taking no input at all.
+// The practice puzzle, answering answerMs late, and sending every dropped
+// piece back to the tray, or taking no input at all, or neither.
 std::shared_ptr<PracticeModel> AttachRefusingPuzzle(Refusal refusal,
                                                     int answerMs) {
   auto model =
@@ -253,13 +305,18 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
       AttachRefusingPuzzle(GetParam().refusal, GetParam().answerMs);
   const std::string quick = Run(Pace::Quick);
 
-  EXPECT_EQ(quick, GetParam().title);
+  if (GetParam().title != nullptr) {
+    EXPECT_EQ(quick, GetParam().title);
+  }
   EXPECT_EQ(quick, prescribed);
-  EXPECT_EQ(PlacedCount(*model), 0);
+  if (GetParam().refusal != Refusal::None) {
+    EXPECT_EQ(PlacedCount(*model), 0);
+  }
   EXPECT_FALSE(sim::LeftButtonDown());
   EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
-  // The refused drop was the last input in both paces: the quick pace
-  // judged it only once the puzzle had answered, and sent nothing more.
+  // The last input was a release in both paces, and as many pieces were
+  // dragged: the quick pace judged each drop only once the puzzle had
+  // answered it.
   EXPECT_EQ(Count(Kind::Press), prescribedPresses);
   ASSERT_FALSE(prescribedLog.empty());
   EXPECT_EQ(prescribedLog.back().kind, Kind::Release);
@@ -269,15 +326,19 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, QuickPaceAgainstRefusals,
-    testing::Values(RefusalCase{"EveryDropSentBack", Refusal::EveryDrop, 0,
-                                "solver: a piece did not stay on the board"},
-                    // The held piece shows on the target until the puzzle
-                    // answers the release: only then may the drop be judged.
-                    RefusalCase{"EveryDropSentBack100msLate",
-                                Refusal::EveryDrop, 100,
-                                "solver: a piece did not stay on the board"},
-                    RefusalCase{"NoInputTaken", Refusal::EverythingIgnored, 0,
-                                "solver: a piece did not stay on the board"}),
+    testing::Values(
+        RefusalCase{"EveryDropSentBack", Refusal::EveryDrop, 0,
+                    "solver: a piece did not stay on the board"},
+        // The held piece shows on the target until the puzzle
+        // answers the release: only then may the drop be judged.
+        RefusalCase{"EveryDropSentBack100msLate", Refusal::EveryDrop, 100,
+                    "solver: a piece did not stay on the board"},
+        RefusalCase{"NoInputTaken", Refusal::EverythingIgnored, 0,
+                    "solver: a piece did not stay on the board"},
+        // Later than the pauses: the glide is still being
+        // drawn after the release, as in the prescribed pace
+        // (which reads only the tray's first screen of it).
+        RefusalCase{"AnswersLaterThanEveryPause", Refusal::None, 450, nullptr}),
     [](const testing::TestParamInfo<RefusalCase>& info) {
       return info.param.name;
     });

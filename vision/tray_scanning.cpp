@@ -68,14 +68,21 @@ bool LookAtSettledStrip(StripLook& look, StripLook& spare,
 constexpr int32_t kQuickMoveBound =
     kDragPause + (kMaxLooks - 2) * (kLookPause + 1);
 
+int32_t ScrollTolerance();
+int32_t LargestScroll();
+
 // One drag of dragStep pixels to the left, pressing on the strip's top row.
 // In quick pace the pauses after the move and the release end once the
-// strip no longer shows `before`; `spare` is scratch.
+// strip shows the whole move from `before`: a puzzle part way through
+// drawing it (a busy one can pause half way) shows no one scroll yet.
+// `spare` is scratch.
 void DragTrayOneStep(const StripLook& before, StripLook& spare,
                      int32_t screenWidth) {
   const Answered moved = [&] {
     LookAtStrip(spare, screenWidth);
-    return spare.columns != before.columns;
+    const ScrollMeasurement scroll = MeasureScroll(
+        before.columns, spare.columns, LargestScroll(), ScrollTolerance());
+    return scroll.consistent && scroll.shift > 0;
   };
   MoveCursor(dragStep + trayProbeX, trayTopRow);
   PauseWithoutAnswer(kDragPause);
