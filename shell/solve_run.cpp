@@ -92,7 +92,8 @@ ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
   Timed(spans, "scanning the tray", "solver: scanning the tray",
         [&] { reading = ScanTray(); });
   // Any other outcome came before the first drag, with nothing stitched.
-  if (reading != ReadOutcome::Read && reading != ReadOutcome::TrayDoesNotSettle)
+  if (reading != ReadOutcome::Read &&
+      reading != ReadOutcome::TrayDoesNotSettle)
     return reading;
   AssignFrame(record.tray, trayFrame);
   record.scrollSteps = trayScrollSteps;
@@ -120,10 +121,10 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans) {
     Timed(spans, kPlacingPhase, nullptr, [] { DragPieces(ShowPlacing); });
     record.piecesPlaced = static_cast<int64_t>(pieces.size());
   }
-  record.title =
-      SearchReport(ElapsedSeconds(search.start, search.end,
-                                  desktop::ReadPerformanceFrequency()),
-                   stepCount, packing);
+  record.title = SearchReport(
+      ElapsedSeconds(search.start, search.end,
+                     desktop::ReadPerformanceFrequency()),
+      stepCount, packing);
   return packing == PackingOutcome::Found;
 }
 
