@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pacing/guarded_input.h"
+#include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "shell/solve_run.h"
 #include "shell/window_report.h"
@@ -74,8 +75,13 @@ void RunQueuedSolves(desktop::Handle window) {
 
 bool ApplyCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) != "--keep-runs") return false;
-    keepEveryRun = true;
+    const std::string_view option = argv[i];
+    if (option == "--keep-runs")
+      keepEveryRun = true;
+    else if (option == "--quick")
+      runPace = Pace::Quick;
+    else
+      return false;
   }
   return true;
 }

@@ -12,10 +12,11 @@ constexpr const char* kStartTitle = " Karvento solver";
 constexpr const char* kHotKeyTakenTitle =
     " Karvento solver: Ctrl+Alt+Num 0 is taken";
 
-constexpr const char* kUsage = "usage: karvento-solver [--keep-runs]\n";
+constexpr const char* kUsage =
+    "usage: karvento-solver [--keep-runs] [--quick]\n";
 
-// The command line: nothing, or --keep-runs (sets keepEveryRun). False for
-// anything else.
+// The command line: nothing, --keep-runs (sets keepEveryRun) and/or --quick
+// (runs in the quick pace). False for anything else.
 bool ApplyCommandLine(int argc, const char* const* argv);
 
 void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,

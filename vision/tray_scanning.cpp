@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pacing/guarded_input.h"
+#include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "pacing/rounding.h"
 #include "platform/desktop.h"
@@ -61,16 +62,36 @@ bool LookAtSettledStrip(StripLook& look, StripLook& spare,
   return false;
 }
 
+// In quick pace, how long the pause after a drag's release waits for the
+// strip to move: no longer than the prescribed pause and the looks that
+// follow it would last, so a late puzzle still shows its move.
+constexpr int32_t kQuickMoveBound =
+    kDragPause + (kMaxLooks - 2) * (kLookPause + 1);
+
+int32_t ScrollTolerance();
+int32_t LargestScroll();
+
 // One drag of dragStep pixels to the left, pressing on the strip's top row.
-void DragTrayOneStep() {
+// In quick pace the pauses after the move and the release end once the
+// strip shows the whole move from `before`: a puzzle part way through
+// drawing it (a busy one can pause half way) shows no one scroll yet.
+// `spare` is scratch.
+void DragTrayOneStep(const StripLook& before, StripLook& spare,
+                     int32_t screenWidth) {
+  const Answered moved = [&] {
+    LookAtStrip(spare, screenWidth);
+    const ScrollMeasurement scroll = MeasureScroll(
+        before.columns, spare.columns, LargestScroll(), ScrollTolerance());
+    return scroll.consistent && scroll.shift > 0;
+  };
   MoveCursor(dragStep + trayProbeX, trayTopRow);
-  WaitTicks(kDragPause);
+  PauseWithoutAnswer(kDragPause);
   PressButton();
-  WaitTicks(kDragPause);
+  PauseWithoutAnswer(kDragPause);
   MoveCursor(trayProbeX, trayTopRow);
-  WaitTicks(kDragPause);
+  PauseUntilAnswered(kDragPause, moved);
   ReleaseButton();
-  WaitTicks(kDragPause);
+  PauseUntilAnswered(kDragPause, moved, kQuickMoveBound);
 }
 
 // The stitched tray while it grows: column c holds the tray content that
@@ -145,7 +166,7 @@ DragResult DragTrayToEnd(StitchedTray& tray, int32_t screenWidth) {
   if (!LookAtSettledStrip(before, spare, screenWidth)) return result;
   const int32_t keptEnd = screenWidth - kRightColumnsKept;
   while (true) {
-    DragTrayOneStep();
+    DragTrayOneStep(before, spare, screenWidth);
     if (!LookAtSettledStrip(after, spare, screenWidth)) return result;
     const ScrollMeasurement scroll = MeasureScroll(
         before.columns, after.columns, LargestScroll(), ScrollTolerance());
