@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "pacing/desktop_area.h"
 #include "pacing/guarded_input.h"
 #include "pacing/pace.h"
 #include "pacing/pacing.h"
@@ -20,12 +21,12 @@ constexpr int32_t kReleasePause = 200;  // periods around the release
 
 using Pixel = std::array<uint8_t, 3>;  // blue, green, red
 
-// A row of screen pixels from (x, y) to the screen's right edge.
+// A row of desktop pixels from frame pixel (x, y) to the desktop's right edge.
 std::vector<uint8_t> ScreenRow(int32_t x, int32_t y) {
-  const int32_t width = std::max(desktop::GetScreenSize().width - x, 1);
+  const int32_t width = std::max(desktop::GetScreenRect().width - x, 1);
   std::vector<uint8_t> row(3 * static_cast<size_t>(width));
   uint8_t* rows[1] = {row.data()};
-  if (!desktop::CopyScreenRect({rows, width, 1}, 0, 0, width, 1, x, y))
+  if (!CopyDesktopRect({rows, width, 1}, 0, 0, width, 1, x, y))
     throw RunStopped{RunStop::ScreenUnreadable};
   return row;
 }
@@ -33,7 +34,7 @@ std::vector<uint8_t> ScreenRow(int32_t x, int32_t y) {
 Pixel ScreenPixel(int32_t x, int32_t y) {
   Pixel pixel{};
   uint8_t* rows[1] = {pixel.data()};
-  if (!desktop::CopyScreenRect({rows, 1, 1}, 0, 0, 1, 1, x, y))
+  if (!CopyDesktopRect({rows, 1, 1}, 0, 0, 1, 1, x, y))
     throw RunStopped{RunStop::ScreenUnreadable};
   return pixel;
 }

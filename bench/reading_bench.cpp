@@ -151,10 +151,9 @@ void BM_SliceCopy(benchmark::State& state) {
 void BM_MeasureScroll(benchmark::State& state) {
   const StripBench b = ShowStrips(state);
   const int32_t step = 5 * (kPitch * b.width / 1920);
-  const std::vector<uint64_t> before = ColumnFingerprints(b.before);
   ScrollMeasurement m{};
   for (auto _ : state) {
-    m = MeasureScroll(before, ColumnFingerprints(b.after), step, step / 20);
+    m = MeasureScroll(b.before, b.after, step, step / 20);
     benchmark::DoNotOptimize(m);
   }
   if (!m.consistent || m.shift != step - 3) state.SkipWithError("mismeasured");

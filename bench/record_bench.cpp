@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "puzzles/generator.h"
 #include "practice/model.h"
 #include "practice/picture.h"
+#include "puzzles/generator.h"
 #include "vision/png_file.h"
-#include "vision/still_reading.h"
+#include "vision/puzzle_reading.h"
 
 namespace {
 
@@ -65,17 +65,17 @@ void BM_ReadScreenPng(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
-void BM_ReadStillPicture(benchmark::State& state) {
+void BM_ReadPuzzleOfAStillPicture(benchmark::State& state) {
   const ScreenFrame screen = PracticeScreen(1920);
   for (auto _ : state)
-    if (ReadStillPicture(screen, nullptr) != ReadOutcome::Read)
+    if (ReadPuzzle({&screen}) != ReadOutcome::Read)
       state.SkipWithError("not read");
 }
 
 BENCHMARK(BM_WriteScreenPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteTrayPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScreenPng)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadStillPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPuzzleOfAStillPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "pacing/desktop_area.h"
 #include "pacing/run_stop.h"
 #include "platform/desktop.h"
 
@@ -58,10 +59,15 @@ void CheckRunGoesOn() {
 
 void RequestRunStop() { guard.stopRequested = true; }
 
+void CountCursorAsPut() {
+  guard.recent[guard.putCount++ % kRecentPoints] = desktop::GetCursor();
+}
+
 void MoveCursor(int32_t x, int32_t y) {
   CheckRunGoesOn();
-  desktop::SetCursor(x, y);
-  guard.recent[guard.putCount++ % kRecentPoints] = {x, y};
+  const desktop::Point put = ToDesktop(x, y);
+  desktop::SetCursor(put.x, put.y);
+  guard.recent[guard.putCount++ % kRecentPoints] = put;
 }
 
 void PressButton() {

@@ -25,10 +25,16 @@ class GuardedRun {
   GuardedRun& operator=(const GuardedRun&) = delete;
 };
 
-// Input of the run. Outside a guarded run they only send.
+// Input of the run, at frame pixels (pacing/desktop_area.h). Outside a
+// guarded run they only send.
 void MoveCursor(int32_t x, int32_t y);
 void PressButton();
 void ReleaseButton();
+
+// The cursor's place now counts as one the run put it at, so that the user
+// moving it away stops the guarded run: the count-down before a run that
+// has not moved the pointer yet.
+void CountCursorAsPut();
 
 // Answers the window and checks the run as above; does nothing outside a
 // guarded run. Throws RunStopped.

@@ -1,5 +1,6 @@
 #include "pacing/pacing.h"
 
+#include "pacing/desktop_area.h"
 #include "pacing/guarded_input.h"
 
 desktop::Handle timerEvent = 0;
@@ -50,7 +51,7 @@ void GlideCursor(int32_t x, int32_t y, int32_t steps, int32_t stepTicks) {
     MoveCursor(x, y);
     return;
   }
-  const desktop::Point start = desktop::GetCursor();
+  const desktop::Point start = CursorInFrame();
   long double cx = start.x;
   long double cy = start.y;
   const long double dx = (x - cx) / steps;

@@ -3,7 +3,8 @@
 // Every contact with the screen, the pointer, the timers, the window and the
 // hot key goes through these plain functions. Each back end (win32/, x11/,
 // sim/) implements all of them; an executable links exactly one back end.
-// Coordinates are pixels of the primary screen, (0, 0) top left, y down.
+// Coordinates are desktop pixels, y down: (0, 0) is the primary monitor's
+// top left, and the desktop (every monitor) may reach left of or above it.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,15 @@ struct Point {
   int32_t y;
 };
 
+// The desktop's extent: its top-left pixel (x, y), negative where a monitor
+// lies left of or above the primary one, and its size.
+struct ScreenRect {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+};
+
 // Rows of 24-bit pixels, bytes blue, green, red; rows[0] is the top row.
 struct PixelTarget {
   uint8_t* const* rows;
@@ -35,26 +45,30 @@ struct PixelTarget {
 };
 
 // --- Screen -----------------------------------------------------------------
-ScreenSize GetScreenSize();
+// Windows: the virtual screen of all monitors; X11: the whole root window.
+ScreenRect GetScreenRect();
 
-// Copies the screen rectangle of width x height at (srcX, srcY) into target at
-// (dstX, dstY), exactly as shown at this moment. Target pixels outside the
+// Copies the desktop rectangle of width x height at (srcX, srcY) into target
+// at (dstX, dstY), exactly as shown at this moment. Target pixels outside the
 // rectangle keep their values; rectangle parts outside the target are dropped;
-// screen pixels outside the screen read as black. False when the platform
+// pixels outside the desktop's rectangle read as black. False when the platform
 // refused the copy (no display, a locked or secure desktop, a failed copy):
 // the landing part then holds no picture of the screen.
 bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY);
 
-// --- Pointer and keyboard -----------------------------------------------------
+// --- Pointer and keyboard
+// -----------------------------------------------------
 Point GetCursor();
 void SetCursor(int32_t x, int32_t y);  // moves at once, no glide
 void PressLeft();                      // at the current cursor position
 void ReleaseLeft();
-bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them now
+bool IsCtrlOrAltHeld();  // the user's own modifiers, as the keyboard has them
+                         // now
 bool IsEscapePressed();  // the user's Esc key, as the keyboard has it now
 
-// --- Time -----------------------------------------------------------------------
+// --- Time
+// -----------------------------------------------------------------------
 // Starts a one-shot timer that calls callback once, about delayMs later, on
 // another thread. Returns 0 when the timer cannot be started.
 using TimerCallback = void (*)();
@@ -78,11 +92,13 @@ int64_t ReadPerformanceCounter();
 int64_t ReadPerformanceFrequency();  // counter ticks per second
 
 // --- Window, hot key, message loop ----------------------------------------
-enum class WindowMessage { HotKey, Destroyed };
+// SolveClicked: the window's Solve button was pressed (AddSolveButton).
+// SolveRequested: another process asked for a run (PostSolveRequest).
+enum class WindowMessage { HotKey, Destroyed, SolveClicked, SolveRequested };
 
 // Called on the main thread from inside PumpOneMessage or
 // DispatchPendingMessages, so also in the middle of a solve run. For HotKey,
-// id is the registered hot-key identifier; for Destroyed it is 0.
+// id is the registered hot-key identifier; for the others it is 0.
 using WindowProcedure = void (*)(Handle window, WindowMessage message,
                                  int32_t id);
 
@@ -110,9 +126,21 @@ void SetWindowTitle(Handle window, const std::string& title);  // 0: nothing
 // (from the window's own thread) or asks the message loop to.
 void SetWindowReport(Handle window, const std::string& text);
 
+// A push button with this label at the bottom of the window's inside, the
+// report kept above it, in the platform's usual look. A click on it, or
+// Space or Enter while it has the keyboard focus, reaches the window's
+// procedure as SolveClicked. Window 0: nothing.
+void AddSolveButton(Handle window, const std::string& label);
+
+// Asks the window of this class that another process made (the first one
+// found) for a run: its procedure hears SolveRequested. False when there is
+// no such window. Needs no window of its own.
+bool PostSolveRequest(const char* className);
+
 // Ctrl+Alt+Numpad 0 as a system-wide hot key, its presses going to window's
-// procedure. False when another program already holds the combination, and
-// for window 0 (no key is taken then).
+// procedure; a key held down counts once, however long the keyboard
+// repeats it. False when another program already holds the combination,
+// and for window 0 (no key is taken then).
 bool RegisterNumpad0HotKey(Handle window, int32_t id);
 void UnregisterHotKey(Handle window, int32_t id);  // 0, or not held: nothing
 

@@ -14,8 +14,9 @@ namespace desktop {
 struct ScreenCopyPlan {
   // Target pixels [x0, x1) x [y0, y1); empty when nothing lands.
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  // The screen rectangle to fetch, and where its top-left pixel lands in
-  // the target; width 0 when the rectangle lies wholly off the screen.
+  // The desktop rectangle to fetch (in desktop coordinates), and where its
+  // top-left pixel lands in the target; width 0 when the rectangle lies
+  // wholly off the desktop.
   int32_t screenX = 0, screenY = 0, width = 0, height = 0;
   int32_t atX = 0, atY = 0;
 
@@ -27,7 +28,7 @@ struct ScreenCopyPlan {
 inline ScreenCopyPlan PlanScreenCopy(const PixelTarget& target, int32_t dstX,
                                      int32_t dstY, int32_t width,
                                      int32_t height, int32_t srcX, int32_t srcY,
-                                     ScreenSize screen) {
+                                     ScreenRect screen) {
   ScreenCopyPlan plan;
   const int64_t x0 = std::max<int64_t>(dstX, 0);
   const int64_t y0 = std::max<int64_t>(dstY, 0);
@@ -41,10 +42,12 @@ inline ScreenCopyPlan PlanScreenCopy(const PixelTarget& target, int32_t dstX,
   // Target pixel (x, y) shows screen pixel (x + shiftX, y + shiftY).
   const int64_t shiftX = int64_t{srcX} - dstX;
   const int64_t shiftY = int64_t{srcY} - dstY;
-  const int64_t sx0 = std::max<int64_t>(x0 + shiftX, 0);
-  const int64_t sy0 = std::max<int64_t>(y0 + shiftY, 0);
-  const int64_t sx1 = std::min<int64_t>(x1 + shiftX, screen.width);
-  const int64_t sy1 = std::min<int64_t>(y1 + shiftY, screen.height);
+  const int64_t sx0 = std::max<int64_t>(x0 + shiftX, screen.x);
+  const int64_t sy0 = std::max<int64_t>(y0 + shiftY, screen.y);
+  const int64_t sx1 =
+      std::min<int64_t>(x1 + shiftX, int64_t{screen.x} + screen.width);
+  const int64_t sy1 =
+      std::min<int64_t>(y1 + shiftY, int64_t{screen.y} + screen.height);
   if (sx0 >= sx1 || sy0 >= sy1) return plan;
   plan.screenX = static_cast<int32_t>(sx0);
   plan.screenY = static_cast<int32_t>(sy0);

@@ -7,12 +7,43 @@
 #include <string_view>
 #include <vector>
 
+#include "karvento_version.h"
 #include "puzzles/generator.h"
 #include "puzzles/puzzle_file.h"
 
 namespace {
 
 constexpr int kBadInput = 2;
+
+constexpr const char* kHelp =
+    "karvento-practice - a practice puzzle for karvento-solver\n"
+    "\n"
+    "Usage: karvento-practice PUZZLEFILE\n"
+    "  or:  karvento-practice --generate WIDTH HEIGHT SEED [OPTION]... "
+    "[STYLE]...\n"
+    "\n"
+    "Shows the puzzle of PUZZLEFILE full screen, a board of white cells over\n"
+    "a scrolling tray of pieces, played with the mouse as the real puzzle is;\n"
+    "prints \"practice: N of M placed\" and \"practice: solved\" to its title\n"
+    "and to standard output. With --generate it writes a random solvable\n"
+    "puzzle file of WIDTH (1 to 32) x HEIGHT (1 to 255) cells to standard\n"
+    "output instead; the same SEED gives the same puzzle.\n"
+    "\n"
+    "Options:\n"
+    "  --pieces MIN-MAX  cells per piece, 1 to 10 (3-6 unless given)\n"
+    "  --holes PERCENT   board positions without a cell\n"
+    "  --spare CELLS     free cells that no piece covers\n"
+    "  --help            print this help and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Style words, as in a puzzle file's style line:\n"
+    "  pitch 10..80, margin PIXELS, pieces blocks|cells, tray textured|flat,\n"
+    "  board high|low\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed, or the puzzle was written\n"
+    "  1  the window could not be shown, or the output not written\n"
+    "  2  bad arguments or a bad puzzle file (the reason on standard error)\n";
 
 int Usage() {
   std::fprintf(stderr,
@@ -152,6 +183,7 @@ int ReadAndShow(const char* path, ShowPuzzle show) {
 }  // namespace
 
 int RunPracticeCommand(int argc, char** argv, ShowPuzzle show) {
+  if (AnsweredHelpOrVersion(argc, argv, "karvento-practice", kHelp)) return 0;
   if (argc >= 5 && std::string_view(argv[1]) == "--generate")
     return Generate(argc - 2, argv + 2);
   if (argc == 2 && argv[1][0] != '-') return ReadAndShow(argv[1], show);

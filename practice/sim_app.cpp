@@ -51,7 +51,9 @@ sim::Application LateApplication(
 std::shared_ptr<PracticeModel> AttachPracticeToSim(
     const Puzzle& puzzle, PracticeSettings settings,
     std::function<void(const sim::InputRecord&)> watch) {
-  const desktop::PixelTarget screen = sim::Screen();
+  const desktop::ScreenRect screen = desktop::GetScreenRect();
+  settings.screenLeft = screen.x;  // a desktop wider than the primary monitor
+  settings.screenTop = screen.y;
   settings.screenWidth = screen.width;
   settings.screenHeight = screen.height;
   auto model =

@@ -103,7 +103,7 @@ press_hot_key() {
 # is_final_report TITLE: the title is the solver's report of a run, not one
 # of the titles that show a run's progress.
 is_final_report() {
-  local progress='^solver: (reading the board|scanning the tray|searching|placing piece .*)$'
+  local progress='^solver: (reading the board|scanning the tray|searching|placing piece .*|solving in [0-9]+)$'
   [[ $1 == solver* && ! $1 =~ $progress ]]
 }
 title_has_report() { is_final_report "$(solver_title)"; }

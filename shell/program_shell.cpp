@@ -1,10 +1,14 @@
 #include "shell/program_shell.h"
 
+#include <cstdio>
+#include <deque>
 #include <string_view>
 
+#include "karvento_version.h"
 #include "pacing/guarded_input.h"
 #include "pacing/pace.h"
 #include "pacing/pacing.h"
+#include "shell/count_down.h"
 #include "shell/solve_run.h"
 #include "shell/window_report.h"
 #include "solver/search.h"
@@ -15,11 +19,40 @@
 
 namespace {
 
-// The run holds the main thread but handles the window's messages: presses
-// of the hot key meanwhile are counted here and run after it, one at a time;
-// a close stops it and shuts down once it has ended.
+constexpr const char* kHelp =
+    "karvento-solver - solve the polyomino-packing puzzle on screen\n"
+    "\n"
+    "Usage: karvento-solver [--keep-runs] [--quick]\n"
+    "  or:  karvento-solver --solve\n"
+    "\n"
+    "Opens a small always-on-top window. Ctrl+Alt+Numpad 0, the window's\n"
+    "Solve button (after a 3 second count-down) or karvento-solver --solve\n"
+    "reads the puzzle on screen, solves it and drags the pieces onto the\n"
+    "board; the window's title and its inside say how it went. Moving the\n"
+    "mouse or pressing Esc stops a run.\n"
+    "\n"
+    "Options:\n"
+    "  --keep-runs  keep the record of every run, not only of those that fail\n"
+    "  --quick      wait only until the puzzle answers each step, never longer\n"
+    "               than the prescribed pauses\n"
+    "  --solve      ask the karvento-solver already running for a run (as the\n"
+    "               hot key does), then exit\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed; with --solve, the run was asked for\n"
+    "  1  no desktop to open the window on; with --solve, no karvento-solver\n"
+    "     is running\n"
+    "  2  bad arguments\n";
+
+// The run holds the main thread but handles the window's messages: runs
+// asked for meanwhile wait here and follow it, one at a time; a close stops
+// it and shuts down once it has ended.
+enum class RunStart { Now, AfterCountDown };
 bool runInProgress = false;
-int32_t runsToGo = 0;
+bool countingDown = false;
+std::deque<RunStart> queuedRuns;
 bool closedDuringRun = false;
 
 void FreeFrame(ScreenFrame& frame) { frame = ScreenFrame{}; }
@@ -27,16 +60,16 @@ void FreeFrame(ScreenFrame& frame) { frame = ScreenFrame{}; }
 void StartUp() {
   desktop::RegisterWindowClass({kWindowClassName, MainWindowProc});
   mainWindow = desktop::CreateMainWindow(kWindowClassName, kStartTitle);
+  desktop::AddSolveButton(mainWindow, kSolveButtonLabel);
   desktop::SetWindowReport(mainWindow, ReportForTitle(kStartTitle));
   desktop::PlaceWindowOnTop(mainWindow, 100, 200, 220, 165);
   if (!desktop::RegisterNumpad0HotKey(mainWindow, hotKeyId))
     ShowTitle(mainWindow, kHotKeyTakenTitle);
 
-  const desktop::ScreenSize screen = desktop::GetScreenSize();
+  const desktop::ScreenRect screen = desktop::GetScreenRect();
   SetFrameWidth(screenFrame, screen.width);
   SetFrameHeight(screenFrame, screen.height);
-  for (ScreenFrame* frame : {&probeFrameA, &probeFrameB, &trayFrame})
-    SetFrameSize(*frame, 0, 0);
+  SetFrameSize(trayFrame, 0, 0);
 
   timerEvent = desktop::CreateAutoResetEvent();
   decimalSeparator = desktop::LocaleDecimalSeparator();
@@ -46,9 +79,7 @@ void StartUp() {
 
 void ShutDown(desktop::Handle window) {
   desktop::UnregisterHotKey(window, hotKeyId);
-  for (ScreenFrame* frame :
-       {&screenFrame, &probeFrameA, &probeFrameB, &trayFrame})
-    FreeFrame(*frame);
+  for (ScreenFrame* frame : {&screenFrame, &trayFrame}) FreeFrame(*frame);
   desktop::UnregisterWindowClass(kWindowClassName);
   desktop::PostQuit(0);
 }
@@ -61,9 +92,21 @@ void ReleaseWorkArrays() {
   board.masks = {};
 }
 
+bool CountDown() {
+  countingDown = true;
+  const bool ranOut = CountDownToRun();
+  countingDown = false;
+  return ranOut;
+}
+
 void RunQueuedSolves(desktop::Handle window) {
   runInProgress = true;
-  for (runsToGo = 1; runsToGo > 0 && !closedDuringRun; --runsToGo) RunSolve();
+  while (!queuedRuns.empty() && !closedDuringRun) {
+    const RunStart start = queuedRuns.front();
+    queuedRuns.pop_front();
+    if (start == RunStart::Now || CountDown()) RunSolve();
+  }
+  queuedRuns.clear();
   runInProgress = false;
   if (closedDuringRun) {
     closedDuringRun = false;
@@ -71,7 +114,45 @@ void RunQueuedSolves(desktop::Handle window) {
   }
 }
 
+void StartOrQueue(desktop::Handle window, RunStart start) {
+  queuedRuns.push_back(start);
+  if (!runInProgress) RunQueuedSolves(window);
+}
+
 }  // namespace
+
+SolverCommand ReadCommandLine(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") return SolverCommand::PrintHelp;
+    if (argument == "--version") return SolverCommand::PrintVersion;
+  }
+  if (argc == 2 && std::string_view(argv[1]) == "--solve")
+    return SolverCommand::AskForRun;
+  return ApplyCommandLine(argc, argv) ? SolverCommand::OpenWindow
+                                      : SolverCommand::BadUsage;
+}
+
+int RunSolverCommand(SolverCommand command) {
+  switch (command) {
+    case SolverCommand::OpenWindow:
+      return RunProgram();
+    case SolverCommand::AskForRun:
+      if (desktop::PostSolveRequest(kWindowClassName)) return 0;
+      std::fputs(kNoneRunning, stderr);
+      return 1;
+    case SolverCommand::PrintHelp:
+      std::fputs(kHelp, stdout);
+      return 0;
+    case SolverCommand::PrintVersion:
+      std::printf("karvento-solver %s\n", kKarventoVersion);
+      return 0;
+    case SolverCommand::BadUsage:
+      break;
+  }
+  std::fputs(kUsage, stderr);
+  return 2;
+}
 
 bool ApplyCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
@@ -90,11 +171,15 @@ void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
                     int32_t id) {
   switch (message) {
     case desktop::WindowMessage::HotKey:
-      if (id != hotKeyId) return;
-      if (runInProgress)
-        ++runsToGo;
-      else
-        RunQueuedSolves(window);
+      if (id == hotKeyId) StartOrQueue(window, RunStart::Now);
+      return;
+    case desktop::WindowMessage::SolveRequested:
+      StartOrQueue(window, RunStart::Now);
+      return;
+    case desktop::WindowMessage::SolveClicked:
+      // A click while it counts down (a double-click) asks for nothing
+      // more. The hand is still on the mouse that clicked.
+      if (!countingDown) StartOrQueue(window, RunStart::AfterCountDown);
       return;
     case desktop::WindowMessage::Destroyed:
       if (!runInProgress) {

@@ -6,19 +6,12 @@
 
 #include "platform/desktop.h"
 #include "puzzles/puzzle_file.h"
-#include "puzzles/puzzle_shapes.h"
 #include "solver/seconds_text.h"
-#include "solver/shapes.h"
-#include "vision/piece_extraction.h"
 #include "vision/png_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-Rgb ColourSeen(const PieceSighting& sighting) {
-  return Rgb{sighting.colour.red, sighting.colour.green, sighting.colour.blue};
-}
 
 bool WriteText(const fs::path& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -40,14 +33,6 @@ bool WriteFiles(const fs::path& folder, const RunRecord& record) {
 }
 
 }  // namespace
-
-Puzzle PuzzleAsRead(bool withPieces) {
-  if (!withPieces) return PuzzleOf(board, {}, {});
-  std::vector<Rgb> colours;
-  for (const PieceSighting& sighting : pieceSightings)
-    colours.push_back(ColourSeen(sighting));
-  return PuzzleOf(board, pieces, colours);
-}
 
 std::string RunText(const RunRecord& record) {
   std::ostringstream text;

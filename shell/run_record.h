@@ -40,10 +40,6 @@ struct RunRecord {
   bool trayLeftScrolled = false;  // stopped during the scan
 };
 
-// The puzzle the last reading left: its board, and with `withPieces` the
-// pieces read, in the colours they were seen in.
-Puzzle PuzzleAsRead(bool withPieces);
-
 // The text of run.txt.
 std::string RunText(const RunRecord& record);
 

@@ -11,8 +11,7 @@
 #include "shell/run_record.h"
 #include "shell/window_report.h"
 #include "solver/shapes.h"
-#include "vision/board_reading.h"
-#include "vision/piece_extraction.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 desktop::Handle mainWindow = 0;
@@ -70,38 +69,55 @@ void ShowPlacing(size_t piece, size_t count) {
                             " of " + std::to_string(count));
 }
 
-// The reading half of the run, keeping what it saw in the record.
-ReadOutcome ReadPuzzle(RunRecord& record, std::vector<PhaseSpan>& spans) {
-  ReadOutcome reading = ReadOutcome::Read;
-  Timed(spans, "reading the board", "solver: reading the board", [&] {
-    CaptureScreen();
-    AssignFrame(record.screen, screenFrame);
-    boardMeanArea = ReadCapturedBoard();
-    reading = BoardOutcome(boardMeanArea);
-  });
-  if (reading != ReadOutcome::Read) return reading;
-  record.boardRead = true;
-  record.puzzle = PuzzleAsRead(false);
-  Timed(spans, kScanPhase.data(), "solver: scanning the tray",
-        [&] { reading = ScanTray(); });
-  // Any other outcome came before the first drag, with nothing stitched.
-  if (reading != ReadOutcome::Read &&
-      reading != ReadOutcome::TrayDoesNotSettle)
-    return reading;
-  AssignFrame(record.tray, trayFrame);
-  record.scrollSteps = trayScrollSteps;
-  if (reading != ReadOutcome::Read) return reading;
-  Timed(spans, "reading the pieces", nullptr,
-        [&] { reading = ExtractPieces(boardMeanArea, trayTopRow); });
-  record.puzzle = PuzzleAsRead(true);
-  return reading;
-}
+// The reading half of the run: each stage timed, with its title where it
+// has one, and what it saw kept in the record.
+class RecordingWatcher : public ReadingWatcher {
+ public:
+  RecordingWatcher(RunRecord& record, std::vector<PhaseSpan>& spans)
+      : record_(record), spans_(spans) {}
+
+  void StageStarts(ReadingStage stage) override {
+    static constexpr const char* kPhases[] = {
+        "reading the board", kScanPhase.data(), "reading the pieces"};
+    const char* phase = kPhases[static_cast<int>(stage)];
+    // The pieces are read in a moment: their phase keeps the tray's title.
+    if (stage != ReadingStage::Pieces)
+      ShowTitle(mainWindow, std::string("solver: ") + phase);
+    spans_.push_back({phase, desktop::ReadPerformanceCounter(), 0});
+  }
+
+  void Captured(const ScreenFrame& screen) override {
+    AssignFrame(record_.screen, screen);
+  }
+
+  void StageEnds(ReadingStage stage, ReadOutcome outcome) override {
+    spans_.back().end = desktop::ReadPerformanceCounter();
+    if (stage == ReadingStage::Board && outcome == ReadOutcome::Read) {
+      record_.boardRead = true;
+      record_.puzzle = PuzzleAsRead(false);
+    }
+    // Any other outcome of the scan came before the first drag, with
+    // nothing stitched.
+    if (stage == ReadingStage::Tray &&
+        (outcome == ReadOutcome::Read ||
+         outcome == ReadOutcome::TrayDoesNotSettle)) {
+      AssignFrame(record_.tray, trayFrame);
+      record_.scrollSteps = trayScrollSteps;
+    }
+    if (stage == ReadingStage::Pieces) record_.puzzle = PuzzleAsRead(true);
+  }
+
+ private:
+  RunRecord& record_;
+  std::vector<PhaseSpan>& spans_;
+};
 
 // The run up to its final title and report, in `ending`; true when it ended
 // solved.
 bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
                       WindowText& ending) {
-  const ReadOutcome reading = ReadPuzzle(record, spans);
+  RecordingWatcher watcher(record, spans);
+  const ReadOutcome reading = ReadPuzzle({}, watcher);
   if (reading != ReadOutcome::Read) {
     ending = TextForTitle(TitleForReading(reading));
     return false;

@@ -5,13 +5,10 @@
 #include "shell/program_shell.h"
 
 int main(int argc, char** argv) {
-  if (!ApplyCommandLine(argc, argv)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (!x11::OpenDisplay()) {
+  const SolverCommand command = ReadCommandLine(argc, argv);
+  if (NeedsDesktop(command) && !x11::OpenDisplay()) {
     std::fprintf(stderr, "karvento-solver: cannot open the X display\n");
     return 1;
   }
-  return RunProgram();
+  return RunSolverCommand(command);
 }

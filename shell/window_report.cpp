@@ -38,6 +38,12 @@ constexpr FixedReport kFixedReports[] = {
     {"solver: tray does not settle",
      "Tray does not settle\nIt kept changing while scrolled; it was "
      "scrolled back"},
+    {"solver: tray too narrow",
+     "Tray too narrow\nThe tray strip cannot hold a scrolling drag; the "
+     "mouse was not touched"},
+    {"solver: tray not at its start",
+     "Tray not at its start\nDragged right, it never stopped moving; no "
+     "piece was read"},
     {"solver: no pieces found", "No pieces found\nThe tray holds no piece"},
     {"solver: stopped by the user",
      "Stopped by the user\nNothing more was sent; the button is up"},

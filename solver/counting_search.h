@@ -5,8 +5,9 @@
 // class still fits, and per free cell the count of class positions that
 // still cover it, bit-sliced so that a row of cells counts at once. A
 // placement changes both only around itself (a dilation of its rows by each
-// class's shape); an undo trail restores them on the way back, so there is
-// no copy per level and no allocation per node. At each node:
+// class's shape); an undo trail restores them on the way back (on boards up
+// to kMaxSnapshotWords, each level copies the count planes back from its
+// snapshot instead), and nothing is allocated per node. At each node:
 //  - a free cell that nothing covers must stay empty: more such cells than
 //    spare cells end the branch, as does a class with fewer positions than
 //    copies; when the remaining areas leave gaps (all pentominoes, say),

@@ -34,11 +34,18 @@ inline void ForgetTicks() {
   fireOrder = firstOrder = secondOrder = 0;
 }
 
-// Needs a screen of at least 124 x 301 pixels.
+// Needs a screen of at least 124 x 301 pixels. The points count from the
+// desktop's top-left pixel, which may lie at negative coordinates.
 inline void CheckCursorGoesWhereItIsSet() {
-  const desktop::ScreenSize screen = desktop::GetScreenSize();
+  const desktop::ScreenRect screen = desktop::GetScreenRect();
+  const int32_t x = screen.x;
+  const int32_t y = screen.y;
   const desktop::Point points[] = {
-      {0, 0}, {123, 45}, {screen.width - 1, screen.height - 1}, {7, 300}};
+      {x, y},
+      {x + 123, y + 45},
+      {x + screen.width - 1, y + screen.height - 1},
+      {x + 7, y + 300},
+      {0, 0}};
   for (const desktop::Point p : points) {
     desktop::SetCursor(p.x, p.y);
     const desktop::Point got = desktop::GetCursor();

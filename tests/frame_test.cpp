@@ -130,81 +130,6 @@ TEST(FrameResizeRuleTest, EveryResizeRebuildsTheRowTable) {
   }
 }
 
-// --- Probe comparison
-// ---------------------------------------------------------
-
-struct MatchCase {
-  int channel;  // 0 red, 1 green, 2 blue
-  int difference;
-  bool match;
-};
-
-void PrintTo(const MatchCase& c, std::ostream* out) {
-  constexpr const char* kChannels[] = {"red", "green", "blue"};
-  *out << kChannels[c.channel] << " off by " << c.difference
-       << (c.match ? " matches" : " differs");
-}
-
-class FramesMatchTest : public testing::TestWithParam<MatchCase> {
- protected:
-  void SetUp() override {
-    SetFrameSize(probeFrameA, 4, 3);
-    SetFrameSize(probeFrameB, 4, 3);
-    Fill(probeFrameA, {100, 100, 100});
-    Fill(probeFrameB, {100, 100, 100});
-  }
-};
-
-TEST_P(FramesMatchTest, ToleratesTenPerChannelNotEleven) {
-  const MatchCase& c = GetParam();
-  // Only the last pixel differs, in one channel.
-  uint8_t* p = PixelAt(probeFrameB, 3, 2);
-  p[2 - c.channel] = static_cast<uint8_t>(100 + c.difference);
-  EXPECT_EQ(FramesMatch(), c.match);
-  // The comparison is symmetric.
-  std::swap(probeFrameA, probeFrameB);
-  EXPECT_EQ(FramesMatch(), c.match);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Channels, FramesMatchTest,
-    testing::Values(MatchCase{0, 10, true}, MatchCase{0, 11, false},
-                    MatchCase{0, -10, true}, MatchCase{0, -11, false},
-                    MatchCase{1, 10, true}, MatchCase{1, 11, false},
-                    MatchCase{1, -10, true}, MatchCase{1, -11, false},
-                    MatchCase{2, 10, true}, MatchCase{2, 11, false},
-                    MatchCase{2, -10, true}, MatchCase{2, -11, false},
-                    MatchCase{0, 155, false}),
-    NamedByPrintout{});
-
-TEST(FramesMatchEdgeTest, ManyDifferencesOfTenStillMatch) {
-  SetFrameSize(probeFrameA, 3, 3);
-  SetFrameSize(probeFrameB, 3, 3);
-  Fill(probeFrameA, {0, 255, 20});
-  Fill(probeFrameB, {10, 245, 30});
-  EXPECT_TRUE(FramesMatch());
-}
-
-TEST(FramesMatchEdgeTest, EmptyProbesMatch) {
-  SetFrameSize(probeFrameA, 0, 0);
-  SetFrameSize(probeFrameB, 0, 0);
-  EXPECT_TRUE(FramesMatch());
-}
-
-TEST(FramesMatchEdgeTest, ProbesOfDifferentSizesDoNotMatch) {
-  // Alike where they overlap; either way round they still differ (and a
-  // smaller B is never read past its end).
-  SetFrameSize(probeFrameA, 4, 4);
-  SetFrameSize(probeFrameB, 2, 2);
-  Fill(probeFrameA, kGrey);
-  Fill(probeFrameB, kGrey);
-  EXPECT_FALSE(FramesMatch());
-  std::swap(probeFrameA, probeFrameB);
-  EXPECT_FALSE(FramesMatch());
-  SetFrameSize(probeFrameB, 2, 3);
-  EXPECT_FALSE(FramesMatch());
-}
-
 // --- Lines
 // ----------------------------------------------------------------------
 
@@ -315,26 +240,6 @@ class ScreenToFrameTest : public testing::Test {
       }
   }
 };
-
-TEST_F(ScreenToFrameTest, GrabIntoEitherProbeCopiesProbeASize) {
-  SetFrameSize(probeFrameA, 4, 3);
-  SetFrameSize(probeFrameB, 6, 5);  // larger only to show what is left alone
-  Fill(probeFrameA, kGrey);
-  Fill(probeFrameB, kGrey);
-
-  GrabScreenRegion(probeFrameB, 7, 2);
-
-  for (int32_t y = 0; y < 5; ++y)
-    for (int32_t x = 0; x < 6; ++x)
-      EXPECT_EQ(PixelOf(probeFrameB, x, y),
-                x < 4 && y < 3 ? Marker(7 + x, 2 + y) : kGrey)
-          << "pixel " << x << "," << y;
-
-  GrabScreenRegion(probeFrameA, 18, 10);  // runs off the screen's corner
-  EXPECT_EQ(PixelOf(probeFrameA, 1, 1), Marker(19, 11));
-  EXPECT_EQ(PixelOf(probeFrameA, 2, 1), kBlack);
-  EXPECT_EQ(PixelOf(probeFrameA, 1, 2), kBlack);
-}
 
 TEST_F(ScreenToFrameTest, CopyFromScreenLeavesTheFrameOutsideTheRectangle) {
   ScreenFrame frame;

@@ -11,11 +11,12 @@
 namespace scenes {
 
 enum class Scene {
-  Calendar,              // white day squares, a light panel of labels below
-  CalendarPanelRaised,   // the same panel right under the last week
-  Spreadsheet,           // a grid of white cells, wider than high
-  Photo,                 // noise
-  BoardAlone,            // white square cells with nothing below them
+  Calendar,               // white day squares, a light panel of labels below
+  CalendarPanelRaised,    // the same panel right under the last week
+  CalendarLabelButtons,   // that panel with a row of same-coloured buttons
+  Spreadsheet,            // a grid of white cells, wider than high
+  Photo,                  // noise
+  BoardAlone,             // white square cells with nothing below them
   BoardOverLinesAndText,  // a light panel of thin lines and small marks
   BoardOverDarkPanel,     // a mid-grey panel with square buttons, then white
 };
@@ -29,6 +30,8 @@ struct SceneInfo {
 inline constexpr SceneInfo kScenes[] = {
     {Scene::Calendar, "calendar", "solver: no pieces found"},
     {Scene::CalendarPanelRaised, "calendar-panel-raised",
+     "solver: no pieces found"},
+    {Scene::CalendarLabelButtons, "calendar-label-buttons",
      "solver: no pieces found"},
     {Scene::Spreadsheet, "spreadsheet", "solver: no board found"},
     {Scene::Photo, "photo", "solver: no board found"},
@@ -85,6 +88,19 @@ inline void Calendar(const desktop::PixelTarget& t, bool panelRaised) {
   Labels(t, 40, panelTop + 20, t.width - 80, 5);
 }
 
+// A month of small day squares over a light panel with twelve label
+// buttons of 100 x 30 in one colour: cut at the board's pitch they leave
+// squares, but closer together than the board's cells.
+inline void CalendarLabelButtons(const desktop::PixelTarget& t) {
+  Fill(t, 0, 0, t.width, t.height, {255, 255, 255});
+  Fill(t, 500, 60, 7 * 40 + 4, 5 * 40 + 4, {205, 205, 210});  // grid lines
+  WhiteSquares(t, 504, 64, 7, 5, 36, 40);
+  // The last week's centres lie at y = 242; the strip's row near y = 272.
+  Fill(t, 0, 262, t.width, 200, {236, 236, 238});
+  for (int32_t k = 0; k < 12; ++k)
+    Fill(t, 40 + k * 120, 290, 100, 30, {70, 110, 190});
+}
+
 inline void Spreadsheet(const desktop::PixelTarget& t) {
   Fill(t, 0, 0, t.width, t.height, {190, 190, 190});
   for (int32_t y = 40; y + 24 < t.height; y += 25)
@@ -139,6 +155,8 @@ inline void Draw(Scene scene, const desktop::PixelTarget& t) {
       return Calendar(t, false);
     case Scene::CalendarPanelRaised:
       return Calendar(t, true);
+    case Scene::CalendarLabelButtons:
+      return CalendarLabelButtons(t);
     case Scene::Spreadsheet:
       return Spreadsheet(t);
     case Scene::Photo:

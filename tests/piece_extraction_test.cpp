@@ -92,17 +92,71 @@ TEST_F(PieceExtractionTest, ReadsEachColourAsOnePieceInTrayOrder) {
   EXPECT_EQ(PixelOf(trayFrame, 60, 40), (Colour{200, 40, 40}));
 }
 
-TEST_F(PieceExtractionTest, TwoPiecesOfOneColourBecomeOneElem) {
-  StartTray(400, 120);
-  DrawPiece({"XX"}, 30, 30, Colour{90, 90, 20});
-  DrawPiece({"XX"}, 30 + 4 * kPitch, 30, Colour{90, 90, 20});
+// A palette that repeats colours: each group of cells that touch side by
+// side is a piece of its own, and all come in tray order, whatever their
+// colours.
+TEST_F(PieceExtractionTest, PiecesOfOneColourAreReadApartInTrayOrder) {
+  const Colour olive{90, 90, 20};
+  const Colour teal{20, 120, 120};
+  StartTray(900, 200);
+  DrawPiece({"XX"}, 30, 30, olive);
+  DrawPiece({"X", "X"}, 150, 30, teal);
+  DrawPiece({"X.", "XX"}, 230, 30, olive);
+  // Same colour, same columns, but a row of cells apart: two pieces.
+  DrawPiece({"XXX"}, 350, 30, teal);
+  DrawPiece({"XX"}, 350, 110, teal);
+  // Corner to corner only: not side by side, so two pieces.
+  DrawPiece({"XX.", "..X"}, 550, 30, olive);
 
-  EXPECT_EQ(ExtractPieces(kMeanArea, kStripTop), ReadOutcome::Read);
+  EXPECT_EQ(ExtractPieces(kMeanArea, kStripTop, 1000), ReadOutcome::Read);
 
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_EQ(pieces[0].cols, 6);
-  EXPECT_EQ(pieces[0].masks, (std::vector<int32_t>{0b110011}));
+  const std::vector<std::vector<int32_t>> expected = {
+      {0b11}, {1, 1}, {0b10, 0b11}, {0b111}, {0b11}, {0b11}, {1}};
+  ASSERT_EQ(pieces.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(pieces[i].masks, expected[i]) << "piece " << i;
+  EXPECT_EQ(pieceSightings[2].colour.red, olive.red);
+  EXPECT_EQ(pieceSightings[3].colour.red, teal.red);
+  // Each sighting boxes its own piece's cells only.
+  EXPECT_LT(pieceSightings[3].colour.maxY, pieceSightings[4].colour.minY);
+  EXPECT_GT(pieceSightings[4].colour.maxY, 110);
+  // The first piece's centre, on screen: the strip starts at column 1000.
+  EXPECT_EQ(trayLeftX, 1000 + 50);  // cells 30 to 69, a line at 70
 }
+
+// Colours that do not divide into square cells of about the board cells'
+// size are not pieces, however much of the tray they cover.
+struct NotAPieceCase {
+  const char* name;
+  int32_t width, height;  // of each mark
+  int32_t count;          // marks in a row, one pitch apart
+};
+
+void PrintTo(const NotAPieceCase& c, std::ostream* out) { *out << c.name; }
+
+class NotAPieceTest : public PieceExtractionTest,
+                      public testing::WithParamInterface<NotAPieceCase> {};
+
+TEST_P(NotAPieceTest, NeitherReadNorShownAsAPiece) {
+  const NotAPieceCase& c = GetParam();
+  StartTray(2400, 200);
+  for (int32_t k = 0; k < c.count; ++k)
+    Fill(trayFrame, 30 + k * (c.width + kPitch), 40, c.width, c.height,
+         Colour{60, 60, 160});
+  ScreenFrame strip;
+  AssignFrame(strip, trayFrame);
+
+  EXPECT_FALSE(StripShowsAPiece(strip, kMeanArea, kPitch));
+  EXPECT_EQ(ExtractPieces(kMeanArea, kStripTop), ReadOutcome::NoPieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, NotAPieceTest,
+    testing::Values(NotAPieceCase{"LabelButtons", 100, 30, 12},
+                    NotAPieceCase{"ThinBar", 1200, 12, 1},
+                    NotAPieceCase{"TinySquares", 18, 18, 40},
+                    NotAPieceCase{"SquaresOfOneAndAHalfPitches", 60, 60, 3}),
+    NamedByPrintout{});
 
 TEST_F(PieceExtractionTest, AColourOfExactlyTwiceTheMeanAreaIsNotAPiece) {
   StartTray(200, 100);

@@ -28,7 +28,7 @@ struct Screen {
 };
 
 Screen CopyScreen() {
-  const desktop::ScreenSize size = desktop::GetScreenSize();
+  const desktop::ScreenRect size = desktop::GetScreenRect();
   Screen screen{std::vector<uint8_t>(3 * static_cast<size_t>(size.width) *
                                      static_cast<size_t>(size.height)),
                 {},

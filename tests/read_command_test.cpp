@@ -8,14 +8,14 @@
 #include <ostream>
 #include <string>
 
-#include "puzzles/generator.h"
 #include "practice/model.h"
+#include "puzzles/generator.h"
 #include "puzzles/puzzle_file.h"
 #include "tests/command_runner.h"
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"
 #include "vision/png_file.h"
-#include "vision/still_reading.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST_F(ReadCommandTest, ReadsThePiecesFromAStitchedTray) {
   std::string error;
   ScreenFrame picture;
   ASSERT_TRUE(ReadPngFile(shot, picture, error));
-  ASSERT_EQ(ReadStillPicture(picture, nullptr), ReadOutcome::Read);
+  ASSERT_EQ(ReadPuzzle({&picture}), ReadOutcome::Read);
   const PracticeModel whole = MakePracticeModel(wide, {.screenWidth = 8000});
   ASSERT_EQ(TrayContentWidth(whole), 8000);  // the whole tray on one screen
   const ScreenFrame wideScreen = Render(whole);

@@ -24,6 +24,7 @@
 #include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
   ASSERT_GT(TrayContentWidth(*model), (c.minScreens - 1) * c.screenWidth);
   const int32_t firstPieceX = TrayPieceX(*model, 0);  // scroll is 0
 
-  ASSERT_EQ(ReadTray(), ReadOutcome::Read);
+  ASSERT_EQ(ReadPuzzle(), ReadOutcome::Read);
 
   const Tpole expectedBoard = BoardOf(puzzle);
   EXPECT_EQ(board.rows, expectedBoard.rows);
@@ -212,7 +213,7 @@ TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
       },
       releases);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::TrayDoesNotSettle);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::TrayDoesNotSettle);
 
   // No drag explains the changed picture: nothing of it is stitched.
   EXPECT_TRUE(trayScrollSteps.empty());
@@ -221,21 +222,22 @@ TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
 }
 
-TEST(ReadingEndToEndFailureTest, NoWhiteBandInColumnTenIsNoTray) {
+TEST(ReadingEndToEndFailureTest, NoWhiteBandBelowTheStripIsNoTray) {
   const Puzzle puzzle =
       GeneratePuzzle(GeneratorSettings{.width = 6, .height = 4, .seed = 12});
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(1920, 1080, puzzle, PracticeSettings{});
   auto releases = std::make_shared<int32_t>(0);
-  const int32_t trayTop = model->layout.trayTop;
+  const int32_t bandTop = model->layout.bandTop;
   AttachWithOverlay(
       model,
-      [trayTop](const desktop::PixelTarget& target) {
-        Paint(target, 0, trayTop, 40, target.height - trayTop, Rgb{60, 60, 60});
+      [bandTop](const desktop::PixelTarget& target) {
+        Paint(target, 0, bandTop, target.width, target.height - bandTop,
+              Rgb{60, 60, 60});
       },
       releases);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoTray);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoTray);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }
@@ -255,7 +257,7 @@ TEST(ReadingEndToEndFailureTest, NoBoardMovesNothing) {
       },
       releases);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoBoard);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoBoard);
 
   EXPECT_TRUE(sim::InputLog().empty());
   EXPECT_EQ(desktop::GetCursor().x, 0);

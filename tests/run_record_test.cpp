@@ -26,7 +26,7 @@
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"
 #include "vision/png_file.h"
-#include "vision/still_reading.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace fs = std::filesystem;
@@ -179,7 +179,7 @@ TEST_F(RunRecordTest, TheRecordOfATrayWiderThanTheScreenReadsBackWhole) {
   ScreenFrame tray;
   ASSERT_TRUE(ReadPngFile(Record() / "screen.png", screen, error));
   ASSERT_TRUE(ReadPngFile(Record() / "tray.png", tray, error));
-  const ReadOutcome outcome = ReadStillPicture(screen, &tray);
+  const ReadOutcome outcome = ReadPuzzle({&screen, &tray});
   ASSERT_EQ(outcome, ReadOutcome::Read);
   const Puzzle read = PuzzleAsRead(true);
   ASSERT_EQ(read.pieces.size(), puzzle.pieces.size());

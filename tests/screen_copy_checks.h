@@ -29,7 +29,8 @@ inline std::ostream& operator<<(std::ostream& out, const Colour& c) {
 
 // Every screen pixel a different colour, each channel telling something
 // else: red and green the low bits of x and y, blue their high bits (mixed
-// so that no channel is all zero).
+// so that no channel is all zero). x and y count from the desktop's top-left
+// pixel, wherever its origin lies.
 inline Colour PatternAt(int x, int y) {
   return {static_cast<uint8_t>(x & 0xff), static_cast<uint8_t>(y & 0xff),
           static_cast<uint8_t>(((x >> 8) << 4 | (y >> 8)) ^ 0xa5)};
@@ -58,7 +59,8 @@ struct Frame {
 };
 
 // A rectangle partly off the screen, partly off the target, or both, copied
-// into a 20 x 12 frame.
+// into a 20 x 12 frame. The source corner counts from the desktop's top-left
+// pixel (or its right or bottom edge).
 struct ClipCase {
   const char* name;
   int32_t dstX, dstY, width, height, srcX, srcY;
@@ -90,21 +92,24 @@ inline const std::vector<ClipCase> kClipCases = {
     {"empty rectangle", 0, 0, 0, 5, 0, 0},
     {"negative size", 5, 5, -3, 4, 0, 0}};
 
-// The case with its edge-relative corner made absolute for this screen.
-inline ClipCase OnScreen(ClipCase c, desktop::ScreenSize screen) {
-  if (c.srcFromRight) c.srcX += screen.width;
-  if (c.srcFromBottom) c.srcY += screen.height;
+// The case with its corner in desktop coordinates for this screen: a
+// desktop whose origin is negative (a monitor left of or above the primary
+// one) moves every corner with it.
+inline ClipCase OnScreen(ClipCase c, desktop::ScreenRect screen) {
+  c.srcX += screen.x + (c.srcFromRight ? screen.width : 0);
+  c.srcY += screen.y + (c.srcFromBottom ? screen.height : 0);
   return c;
 }
 
 // What frame pixel (x, y) holds after the copy of c over a screen showing
 // the pattern: untouched outside the rectangle, black off the screen.
-inline Colour ExpectedAfterCopy(const ClipCase& c, desktop::ScreenSize screen,
+inline Colour ExpectedAfterCopy(const ClipCase& c, desktop::ScreenRect screen,
                                 int x, int y) {
   const bool inRect = x >= c.dstX && x < c.dstX + c.width && y >= c.dstY &&
                       y < c.dstY + c.height;
   if (!inRect) return {kUntouched, kUntouched, kUntouched};
-  const int sx = x - c.dstX + c.srcX, sy = y - c.dstY + c.srcY;
+  const int sx = x - c.dstX + c.srcX - screen.x;
+  const int sy = y - c.dstY + c.srcY - screen.y;
   const bool onScreen =
       sx >= 0 && sx < screen.width && sy >= 0 && sy < screen.height;
   return onScreen ? PatternAt(sx, sy) : Colour{0, 0, 0};
@@ -113,7 +118,7 @@ inline Colour ExpectedAfterCopy(const ClipCase& c, desktop::ScreenSize screen,
 // Copies the case's rectangle into a 20 x 12 frame from a screen that shows
 // the pattern, and checks every frame pixel.
 inline void CheckClippedCopy(const ClipCase& clipCase,
-                             desktop::ScreenSize screen) {
+                             desktop::ScreenRect screen) {
   const ClipCase c = OnScreen(clipCase, screen);
   Frame frame(20, 12);
   desktop::CopyScreenRect(frame.Target(), c.dstX, c.dstY, c.width, c.height,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/case_names.h"
 
@@ -62,11 +64,11 @@ TEST_P(MeasureScrollTest, FindsTheShiftThePictureMoved) {
   Draw(before, 1000, c.background, c.pieces);
   Draw(after, 1000 + c.shift, c.background, c.pieces);
 
-  const ScrollMeasurement m = MeasureScroll(
-      ColumnFingerprints(before), ColumnFingerprints(after), kStep, 0);
+  const ScrollMeasurement m = MeasureScroll(before, after, kStep, 0);
 
   EXPECT_TRUE(m.consistent);
   EXPECT_EQ(m.shift, c.shift);
+  EXPECT_TRUE(m.rowsMovedOtherwise.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeasureScrollEdgeTest, AFlatStripThatDidNotChangeMovedNothing) {
   ScreenFrame before;
   Draw(before, 0, Background::Flat, {});
-  const std::vector<uint64_t> f = ColumnFingerprints(before);
-  const ScrollMeasurement m = MeasureScroll(f, f, kStep, 0);
+  const ScrollMeasurement m = MeasureScroll(before, before, kStep, 0);
   EXPECT_TRUE(m.consistent);
   EXPECT_EQ(m.shift, 0);
 }
@@ -103,8 +104,7 @@ TEST(MeasureScrollEdgeTest, AFlatOverlapTellsNothingSoTheWholeDragIsTaken) {
   ScreenFrame after;
   Draw(before, 0, Background::Flat, {{0, 30}, {700, 30}});
   Draw(after, kStep, Background::Flat, {{0, 30}, {700, 30}});
-  const ScrollMeasurement m = MeasureScroll(
-      ColumnFingerprints(before), ColumnFingerprints(after), kStep, 0);
+  const ScrollMeasurement m = MeasureScroll(before, after, kStep, 0);
   EXPECT_TRUE(m.consistent);
   EXPECT_EQ(m.shift, kStep);
 }
@@ -115,9 +115,7 @@ TEST(MeasureScrollEdgeTest, MovesNoDragExplainsAreInconsistent) {
   Draw(before, 1000, Background::Textured, {});
   for (const int32_t shift : {-1, -40, kStep + 1, 3 * kStep}) {
     Draw(after, 1000 + shift, Background::Textured, {});
-    EXPECT_FALSE(MeasureScroll(ColumnFingerprints(before),
-                               ColumnFingerprints(after), kStep, 0)
-                     .consistent)
+    EXPECT_FALSE(MeasureScroll(before, after, kStep, 0).consistent)
         << "shift " << shift;
   }
 }
@@ -128,22 +126,72 @@ TEST(MeasureScrollEdgeTest, AFewChangedColumnsAreToleratedNoMore) {
   Draw(before, 1000, Background::Textured, {});
   Draw(after, 1060, Background::Textured, {});
   for (int32_t x = 300; x < 306; ++x) SetPixel(after, x, 5, 9, 9, 9);
-  const std::vector<uint64_t> a = ColumnFingerprints(before);
-  const std::vector<uint64_t> b = ColumnFingerprints(after);
-  const ScrollMeasurement tolerated = MeasureScroll(a, b, kStep, 6);
+  const ScrollMeasurement tolerated = MeasureScroll(before, after, kStep, 6);
   EXPECT_TRUE(tolerated.consistent);
   EXPECT_EQ(tolerated.shift, 60);
-  EXPECT_FALSE(MeasureScroll(a, b, kStep, 5).consistent);
+  EXPECT_FALSE(MeasureScroll(before, after, kStep, 5).consistent);
 }
 
-TEST(ColumnFingerprintsTest, ColumnsDifferingInOnePixelDiffer) {
-  ScreenFrame frame;
-  Draw(frame, 0, Background::Flat, {});
-  SetPixel(frame, 7, kHeight - 1, 230, 230, 231);
-  const std::vector<uint64_t> f = ColumnFingerprints(frame);
-  ASSERT_EQ(f.size(), static_cast<size_t>(kWidth));
-  EXPECT_EQ(f[6], f[8]);
-  EXPECT_NE(f[7], f[6]);
+// A scroll bar along the strip's bottom rows: a light track whose thumb
+// moves the other way from the content (and by a different amount), or a
+// band that stays put while the content moves. Neither is tray content,
+// nor does it hide the tray's shift.
+struct DecorationCase {
+  const char* name;
+  int32_t thumbMove;  // columns the thumb moves to the right
+  int32_t pieceMove;  // columns the content moves to the left
+};
+
+void PrintTo(const DecorationCase& c, std::ostream* os) { *os << c.name; }
+
+class DecorationTest : public testing::TestWithParam<DecorationCase> {};
+
+void DrawScrollBar(ScreenFrame& frame, int32_t thumbLeft) {
+  for (int32_t y = kHeight - 10; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const bool thumb = x >= thumbLeft && x < thumbLeft + 150;
+      SetPixel(frame, x, y, thumb ? 150 : 224, thumb ? 156 : 226,
+               thumb ? 168 : 230);
+    }
+}
+
+TEST_P(DecorationTest, RowsThatMoveOtherwiseAreSetApart) {
+  const DecorationCase& c = GetParam();
+  ScreenFrame before;
+  ScreenFrame after;
+  Draw(before, 1000, Background::Textured, {{1100, 80}});
+  Draw(after, 1000 + c.pieceMove, Background::Textured, {{1100, 80}});
+  DrawScrollBar(before, 200);
+  DrawScrollBar(after, 200 + c.thumbMove);
+
+  const ScrollMeasurement m = MeasureScroll(before, after, kStep, 3);
+
+  EXPECT_TRUE(m.consistent);
+  EXPECT_EQ(m.shift, c.pieceMove);
+  std::vector<int32_t> barRows;
+  if (c.thumbMove != 0 && c.pieceMove != 0)
+    for (int32_t y = kHeight - 10; y < kHeight; ++y) barRows.push_back(y);
+  EXPECT_EQ(m.rowsMovedOtherwise, barRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, DecorationTest,
+    testing::Values(DecorationCase{"ThumbTheOtherWay", 37, 80},
+                    DecorationCase{"ThumbFurtherThanTheStepBack", 100, 100},
+                    DecorationCase{"ThumbLeftBehind", 0, 64},
+                    DecorationCase{"NothingMoved", 0, 0}),
+    NamedByPrintout{});
+
+TEST(DecorationEdgeTest, WhenMostOfTheStripMovesOtherwiseNothingSettles) {
+  // Only a thin band moves with the drag; the rest goes the other way.
+  ScreenFrame before;
+  ScreenFrame after;
+  Draw(before, 1000, Background::Textured, {});
+  Draw(after, 960, Background::Textured, {});
+  for (int32_t y = 0; y < 5; ++y)
+    for (int32_t x = 0; x + 50 < kWidth; ++x)
+      std::memcpy(PixelAt(after, x, y), PixelAt(before, x + 50, y), 3);
+  EXPECT_FALSE(MeasureScroll(before, after, kStep, 0).consistent);
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ TEST_F(ShellTest, StartUpShowsTheWindowOnTopWithTheHotKey) {
   EXPECT_TRUE(sim::HotKeyRegistered(1));
   EXPECT_EQ(screenFrame.width, 1280);
   EXPECT_EQ(screenFrame.height, 800);
-  EXPECT_EQ(probeFrameA.width, 0);
   EXPECT_EQ(trayFrame.height, 0);
 }
 

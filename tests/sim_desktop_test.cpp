@@ -50,18 +50,26 @@ void PaintScreenPattern() {
 // pattern.
 class ScreenClipTest : public testing::TestWithParam<screencheck::ClipCase> {};
 
+// On a single monitor, and on desktops whose origin lies left of or above
+// the primary monitor's top left.
 TEST_P(ScreenClipTest, OffScreenIsBlackAndOffTargetIsDropped) {
-  sim::Reset(640, 480);
-  const desktop::PixelTarget screen = sim::Screen();
-  for (int32_t y = 0; y < screen.height; ++y)
-    for (int32_t x = 0; x < screen.width; ++x) {
-      const screencheck::Colour colour = screencheck::PatternAt(x, y);
-      uint8_t* p = screen.rows[y] + 3 * x;
-      p[0] = colour.blue;
-      p[1] = colour.green;
-      p[2] = colour.red;
-    }
-  screencheck::CheckClippedCopy(GetParam(), desktop::GetScreenSize());
+  for (const desktop::Point origin :
+       {desktop::Point{0, 0}, desktop::Point{-1920, 0},
+        desktop::Point{-700, -300}}) {
+    sim::Reset(640, 480, origin);
+    const desktop::PixelTarget screen = sim::Screen();
+    for (int32_t y = 0; y < screen.height; ++y)
+      for (int32_t x = 0; x < screen.width; ++x) {
+        const screencheck::Colour colour = screencheck::PatternAt(x, y);
+        uint8_t* p = screen.rows[y] + 3 * x;
+        p[0] = colour.blue;
+        p[1] = colour.green;
+        p[2] = colour.red;
+      }
+    SCOPED_TRACE(testing::Message()
+                 << "origin " << origin.x << ", " << origin.y);
+    screencheck::CheckClippedCopy(GetParam(), desktop::GetScreenRect());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScreenClipTest,
@@ -86,14 +94,14 @@ TEST(ScreenCopyExtremesTest, AnEmptyScreenReadsBlack) {
   Target target(2, 2, 0x77);
   desktop::CopyScreenRect(target.View(), 0, 0, 2, 2, 0, 0);
   for (uint8_t byte : target.bytes) EXPECT_EQ(byte, 0);
-  EXPECT_EQ(desktop::GetScreenSize().width, 0);
+  EXPECT_EQ(desktop::GetScreenRect().width, 0);
 }
 
 TEST(ScreenTest, ResetGivesABlackScreenOfTheSize) {
   sim::Reset(7, 3);
   PaintScreenPattern();
   sim::Reset(4, 2);
-  const desktop::ScreenSize size = desktop::GetScreenSize();
+  const desktop::ScreenRect size = desktop::GetScreenRect();
   EXPECT_EQ(size.width, 4);
   EXPECT_EQ(size.height, 2);
   const desktop::PixelTarget screen = sim::Screen();
@@ -151,6 +159,8 @@ TEST(RenderTest, AChangeWithoutRendererOrApplicationIsHarmless) {
 
 TEST(PointerTest, CursorGoesWhereItIsSet) {
   sim::Reset(640, 480);
+  desktopcheck::CheckCursorGoesWhereItIsSet();
+  sim::Reset(3840, 1080, {-1920, 0});  // a monitor left of the primary
   desktopcheck::CheckCursorGoesWhereItIsSet();
 }
 
@@ -244,8 +254,8 @@ TEST(UserTest, TheUsersHandMovesTheCursorAndPressesEscWithoutInput) {
 TEST(UserTest, TheScriptHearsOfEachInputAfterTheApplication) {
   sim::Reset(100, 100);
   std::vector<int> order;
-  sim::SetApplication({[&order](const InputRecord&) { order.push_back(1); },
-                       nullptr});
+  sim::SetApplication(
+      {[&order](const InputRecord&) { order.push_back(1); }, nullptr});
   sim::SetUserScript([&order](const InputRecord& input) {
     order.push_back(2);
     if (input.kind == InputRecord::Kind::Press) sim::MoveCursorAsUser(9, 9);
@@ -335,7 +345,8 @@ TEST_F(ClockTest, SleepAdvancesTheClockAndFiresTimersDueMeanwhile) {
   desktop::SleepMilliseconds(5);
   EXPECT_EQ(sim::VirtualMicroseconds(), 5000);
   EXPECT_EQ(ticks, 1);
-  EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));  // the signal of the fired timer waits
+  EXPECT_TRUE(desktop::WaitForEvent(
+      testEvent, 1000));  // the signal of the fired timer waits
   EXPECT_EQ(sim::VirtualMicroseconds(), 5000);
   desktop::SleepMilliseconds(4);
   EXPECT_EQ(ticks, 2);
@@ -383,7 +394,8 @@ TEST_F(ClockTest, EventsAreIndependent) {
   desktop::StartOneShotTimer(2, SignalTestEvent);
   EXPECT_TRUE(desktop::WaitForEvent(testEvent, 1000));
   EXPECT_EQ(sim::VirtualMicroseconds(), 2000);
-  EXPECT_TRUE(desktop::WaitForEvent(other, 1000));  // its own signal is still there
+  EXPECT_TRUE(
+      desktop::WaitForEvent(other, 1000));  // its own signal is still there
   EXPECT_EQ(sim::VirtualMicroseconds(), 2000);
 }
 

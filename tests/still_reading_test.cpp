@@ -1,22 +1,20 @@
 // Reading a saved screenshot: a generated puzzle drawn by the practice
 // puzzle, saved as PNG and read back, gives its board exactly and every
 // piece the picture shows whole; the annotated picture marks what was read.
-#include "vision/still_reading.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <utility>
 
-#include "puzzles/generator.h"
 #include "practice/model.h"
-#include "shell/run_record.h"
+#include "puzzles/generator.h"
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"
 #include "vision/annotation.h"
 #include "vision/piece_extraction.h"
 #include "vision/png_file.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -59,8 +57,8 @@ TEST_P(ScreenshotRoundTripTest, GivesTheBoardAndEveryWholePieceBack) {
   const Puzzle puzzle = GeneratePuzzle(GetParam().puzzle);
   const PracticeModel model =
       MakePracticeModel(puzzle, StyledSettings(puzzle.style, 1920, 1080));
-  const ReadOutcome outcome =
-      ReadStillPicture(Screenshot(model, folder_ / "shot.png"), nullptr);
+  const ScreenFrame shot = Screenshot(model, folder_ / "shot.png");
+  const ReadOutcome outcome = ReadPuzzle({&shot});
   ASSERT_EQ(outcome, ReadOutcome::Read) << ReadingWords(outcome);
   const Puzzle read = PuzzleAsRead(true);
   EXPECT_EQ(read.board, puzzle.board);
@@ -125,8 +123,8 @@ bool Is(const Rgb& pixel, MarkColour mark) {
 
 TEST_F(AnnotationTest, MarksTheBoardTheStripAndEachPiece) {
   const PracticeModel model = MakePracticeModel(Holed(), {});
-  const ReadOutcome outcome =
-      ReadStillPicture(Screenshot(model, folder_ / "shot.png"), nullptr);
+  const ScreenFrame shot = Screenshot(model, folder_ / "shot.png");
+  const ReadOutcome outcome = ReadPuzzle({&shot});
   ASSERT_EQ(outcome, ReadOutcome::Read);
   ScreenFrame canvas = Render(model);
   DrawReading(canvas, outcome);
@@ -184,7 +182,7 @@ TEST_F(AnnotationTest, AReadingWithoutATrayMarksTheBoardOnly) {
   // No white band below the strip: the strip cannot be found.
   for (int32_t y = model.layout.bandTop; y < shot.height; ++y)
     for (int32_t x = 0; x < shot.width; ++x) SetPixel(shot, x, y, 40, 40, 40);
-  const ReadOutcome outcome = ReadStillPicture(shot, nullptr);
+  const ReadOutcome outcome = ReadPuzzle({&shot});
   ASSERT_EQ(outcome, ReadOutcome::NoTray);
   ScreenFrame canvas = Render(model);
   DrawReading(canvas, outcome);

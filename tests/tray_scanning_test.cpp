@@ -13,6 +13,7 @@
 #include "tests/case_names.h"
 #include "vision/board_reading.h"
 #include "vision/lattice.h"
+#include "vision/puzzle_reading.h"
 
 namespace {
 
@@ -56,21 +57,36 @@ Colour PatternAt(int32_t column, int32_t y) {
 
 // A puzzle of our own: a board of 2 x 3 white cells, a strip below it whose
 // content scrolls with the pointer while the left button is held (clamped at
-// both ends), and a white band below the strip. A patch `animateWidth`
-// pixels wide near the strip's left end changes colour at every release, so
-// the tray never looks the same twice. `follow` is the tray's move for each
-// pixel of pointer move, in percent (100: exactly with the pointer); with
+// both ends), and a white band below the strip. The strip spans columns
+// [stripLeft, stripRight) (-1: the screen's width), as a window would, over
+// a dark desktop; a dark caption panel may take `captionWidth` columns at
+// one end of it, and a scroll bar its bottom rows (a light track, a grey
+// thumb that follows the scroll). A patch `animateWidth` pixels wide near
+// the strip's left end changes colour at every release, so the tray never
+// looks the same twice. `follow` is the tray's move for each pixel of
+// pointer move, in percent (100: exactly with the pointer); with
 // `easeLooks` the tray is shown halfway to its place at each look after a
 // release, as trays that ease into place do.
+enum class Caption { None, Left, Right };
+
 struct ScrollingTray {
   int32_t width = 1920;
   int32_t height = 1080;
+  // The desktop's left edge: negative when a monitor lies left of the
+  // primary one. Everything but the pointer's input is in screen pixels
+  // from that edge.
+  int32_t originX = 0;
   int32_t cell = 36;
   int32_t pitch = 40;
   int32_t boardLeft = 400;
   int32_t boardTop = 50;
   int32_t stripTop = 130;
   int32_t stripBottom = 330;  // first row of the white band
+  int32_t stripLeft = 0;
+  int32_t stripRight = -1;
+  Caption caption = Caption::None;
+  int32_t captionWidth = 60;
+  bool scrollBar = false;
   int32_t contentWidth = 1920;
   bool whiteBand = true;
   int32_t animateWidth = 0;
@@ -82,6 +98,22 @@ struct ScrollingTray {
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
+
+  static constexpr int32_t kBarHeight = 12;
+  static constexpr Colour kCaptionPanel{72, 86, 110};
+  static constexpr Colour kTrack{224, 226, 230};
+  static constexpr Colour kThumb{150, 156, 168};
+
+  int32_t StripRight() const { return stripRight < 0 ? width : stripRight; }
+  int32_t ViewLeft() const {
+    return stripLeft + (caption == Caption::Left ? captionWidth : 0);
+  }
+  int32_t ViewRight() const {
+    return StripRight() - (caption == Caption::Right ? captionWidth : 0);
+  }
+  int32_t ViewWidth() const { return ViewRight() - ViewLeft(); }
+  int32_t MaxOffset() const { return std::max(contentWidth - ViewWidth(), 0); }
+  int32_t BarTop() const { return stripBottom - kBarHeight; }
 
   Colour ContentAt(int32_t column, int32_t y) const {
     const int32_t row = y - stripTop;
@@ -99,6 +131,16 @@ struct ScrollingTray {
   int32_t pressOffset = 0;
   int32_t releases = 0;
 
+  void RenderScrollBar(const desktop::PixelTarget& screen) const {
+    const int64_t view = ViewWidth();
+    const auto thumbWidth = static_cast<int32_t>(
+        std::max<int64_t>(view * view / std::max(contentWidth, 1), 20));
+    const auto thumbLeft = static_cast<int32_t>(
+        ViewLeft() + int64_t{shownOffset} * view / std::max(contentWidth, 1));
+    Fill(screen, ViewLeft(), BarTop(), ViewWidth(), kBarHeight, kTrack);
+    Fill(screen, thumbLeft, BarTop() + 2, thumbWidth, kBarHeight - 4, kThumb);
+  }
+
   void Render(const desktop::PixelTarget& screen) const {
     if (creep > 0) {
       if (held) shownOffset = offset;
@@ -114,26 +156,39 @@ struct ScrollingTray {
         Fill(screen, boardLeft + k * pitch, boardTop + j * pitch, cell, cell,
              kWhite);
     for (int32_t y = stripTop; y < stripBottom; ++y)
-      for (int32_t x = 0; x < width; ++x)
-        Put(screen, x, y, ContentAt(x + shownOffset, y));
+      for (int32_t x = ViewLeft(); x < ViewRight(); ++x)
+        Put(screen, x, y, ContentAt(x - ViewLeft() + shownOffset, y));
+    if (caption != Caption::None) {
+      const int32_t left = caption == Caption::Left ? stripLeft : ViewRight();
+      Fill(screen, left, stripTop, captionWidth, stripBottom - stripTop,
+           kCaptionPanel);
+      Fill(screen, left + 20, stripTop + 60, 20, 20, kTrack);  // an arrow
+    }
+    if (scrollBar) RenderScrollBar(screen);
     if (animateWidth > 0)
       Fill(screen, 12, stripTop + 10, animateWidth, 8,
            Colour{static_cast<uint8_t>(releases * 37 % 200), 0, 0});
-    if (whiteBand) Fill(screen, 0, stripBottom, width, 30, kWhite);
+    if (whiteBand)
+      Fill(screen, stripLeft, stripBottom, StripRight() - stripLeft, 30,
+           kWhite);
   }
 
-  void OnPointer(const InputRecord& input) {
+  void OnPointer(const InputRecord& desktopInput) {
+    InputRecord input = desktopInput;
+    input.x -= originX;
     switch (input.kind) {
       case InputRecord::Kind::Press:
         if (creep > 0) shownOffset = offset;
-        held = input.y >= stripTop && input.y < stripBottom;
+        held = input.y >= stripTop && input.y < stripBottom &&
+               !(scrollBar && input.y >= BarTop()) && input.x >= ViewLeft() &&
+               input.x < ViewRight();
         pressX = input.x;
         pressOffset = offset;
         break;
       case InputRecord::Kind::Move:
         if (held)
           offset = std::clamp(pressOffset - (input.x - pressX) * follow / 100,
-                              0, contentWidth - width);
+                              0, MaxOffset());
         break;
       case InputRecord::Kind::Release:
         held = false;
@@ -151,7 +206,7 @@ struct ScrollingTray {
 class TrayScanningTest : public testing::Test {
  protected:
   void Attach(ScrollingTray& tray) {
-    sim::Reset(tray.width, tray.height);
+    sim::Reset(tray.width, tray.height, {tray.originX, 0});
     timerEvent = desktop::CreateAutoResetEvent();
     SetFrameSize(screenFrame, tray.width, tray.height);
     ScrollingTray* app = &tray;
@@ -177,17 +232,15 @@ class TrayScanningTest : public testing::Test {
 };
 
 TEST(TrayGeometryTest, WorkedNumbers) {
-  const TrayGeometry g = TrayGeometryFor(40.0L, 500, 1920);
+  const TrayGeometry g = TrayGeometryFor(40.0L, 500);
   EXPECT_EQ(g.trayTopRow, 530);  // 500 + 29.6, rounded up
   EXPECT_EQ(g.dragStep, 200);
-  EXPECT_EQ(g.trayWidth, 1890);
-  EXPECT_EQ(g.sliceX, 1689);
   EXPECT_TRUE(TrayGeometryFits(40.0L, 500, 1920, 1080));
 }
 
 TEST(TrayGeometryTest, DragStepRoundsThePitchBeforeMultiplying) {
-  EXPECT_EQ(TrayGeometryFor(40.4L, 500, 1920).dragStep, 200);
-  EXPECT_EQ(TrayGeometryFor(40.5L, 500, 1920).dragStep, 205);
+  EXPECT_EQ(TrayGeometryFor(40.4L, 500).dragStep, 200);
+  EXPECT_EQ(TrayGeometryFor(40.5L, 500).dragStep, 205);
 }
 
 struct ScrollBackCase {
@@ -254,24 +307,24 @@ INSTANTIATE_TEST_SUITE_P(
         // One cell only: the pitch stays at its "none" value.
         FitCase{"NoPitch", 2147483647.0L, 500, 1920, 1080, false},
         FitCase{"ZeroPitch", 0.0L, 500, 1920, 1080, false},
-        FitCase{"SliceStartsAtColumnZero", 40.0L, 100, 231, 1080, true},
-        FitCase{"StepWiderThanScreen", 40.0L, 100, 230, 1080, false}),
+        FitCase{"StepAsWideAsTheScreen", 40.0L, 100, 200, 1080, true},
+        FitCase{"StepWiderThanTheScreen", 40.0L, 100, 199, 1080, false}),
     NamedByPrintout{});
 
 TEST(FindTrayEndRowTest, SearchesFromTheRowBelowTheTopAndStopsAboveTheLast) {
   ScreenFrame frame;
-  SetFrameSize(frame, 20, 10);             // all white
-  EXPECT_EQ(FindTrayEndRow(frame, 3), 4);  // row 3 itself is never tested
-  for (int32_t y = 0; y < 10; ++y)
-    SetPixel(frame, trayProbeX, y, 255, 255, 254);
-  EXPECT_EQ(FindTrayEndRow(frame, 3), -1);
-  SetPixel(frame, trayProbeX, 9, 255, 255, 255);  // the last row never ends it
-  EXPECT_EQ(FindTrayEndRow(frame, 3), -1);
-  SetPixel(frame, trayProbeX, 8, 255, 255, 255);
-  EXPECT_EQ(FindTrayEndRow(frame, 3), 8);
-  EXPECT_EQ(FindTrayEndRow(frame, 8), -1);
-  SetPixel(frame, trayProbeX + 1, 5, 255, 255, 255);  // only column 10 counts
-  EXPECT_EQ(FindTrayEndRow(frame, 3), 8);
+  SetFrameSize(frame, 20, 10);                 // all white
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), 4);  // row 3 is never tested
+  for (int32_t y = 0; y < 10; ++y) SetPixel(frame, 12, y, 255, 255, 254);
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), -1);
+  SetPixel(frame, 12, 9, 255, 255, 255);  // the last row never ends it
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), -1);
+  SetPixel(frame, 12, 8, 255, 255, 255);
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), 8);
+  EXPECT_EQ(FindTrayEndRow(frame, 8, 12), -1);
+  SetPixel(frame, 13, 5, 255, 255, 255);  // only the given column counts
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 12), 8);
+  EXPECT_EQ(FindTrayEndRow(frame, 3, 20), -1);  // outside the frame
 }
 
 struct StitchCase {
@@ -300,24 +353,23 @@ TEST_P(StitchTest, EachColumnHoldsTheContentThatStoodThereBeforeTheFirstDrag) {
   EXPECT_EQ(trayTopRow, 138);  // lowest centre 108 + 29.6
   EXPECT_EQ(trayEndRow, tray.stripBottom);
   EXPECT_EQ(dragStep, 200);
-  EXPECT_EQ(sliceX, 1689);
   std::vector<int32_t> steps(static_cast<size_t>(k), 200);
   if (last > 0) steps.push_back(last);
   EXPECT_EQ(trayScrollSteps, steps);
   // The whole tray, to the screen's last column once it stopped.
   ASSERT_EQ(trayFrame.width, tray.contentWidth);
   ASSERT_EQ(trayFrame.height, tray.stripBottom - trayTopRow);
+  // One drag right that found the tray at its start, the drags to the left,
+  // and the drags back.
   EXPECT_EQ(Count(InputRecord::Kind::Press),
-            moving + 1 +
-                ScrollBackDragCount(trayFrame.width, 1920, (moving + 1) * 200));
+            1 + moving + 1 +
+                ScrollBackDragCount(trayFrame.width, 1920, (moving + 1) * 210));
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_EQ(tray.offset, 0);
   ExpectPointerRestsAfterScrollBack(tray.width);
 
-  // Column 0 is black from the capture's ring.
   for (int32_t y = 0; y < trayFrame.height; y += 9) {
-    EXPECT_EQ(FramePixel(trayFrame, 0, y), (Colour{0, 0, 0}));
-    for (int32_t c = 1; c < trayFrame.width; ++c) {
+    for (int32_t c = 0; c < trayFrame.width; ++c) {
       ASSERT_EQ(FramePixel(trayFrame, c, y), tray.ContentAt(c, trayTopRow + y))
           << "column " << c << " row " << y;
     }
@@ -333,6 +385,111 @@ INSTANTIATE_TEST_SUITE_P(
                     StitchCase{"LastStepOneShort", 799, 3, 199},
                     StitchCase{"SeveralScreens", 4107, 20, 107}),
     NamedByPrintout{});
+
+// The puzzle where users keep it: in a window anywhere on the screen, the
+// tray left scrolled, a scroll bar or a caption in the strip. The tray is
+// brought to its start and read whole from there, the scroll bar's rows
+// are left out, and every input stays inside the strip.
+struct PlacementCase {
+  const char* name;
+  int32_t stripLeft;
+  int32_t stripRight;
+  int32_t startOffset;  // -1: scrolled to its end
+  Caption caption;
+  bool scrollBar;
+  int32_t originX = 0;  // the desktop's left edge
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class PlacementTest : public TrayScanningTest,
+                      public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
+  const PlacementCase& c = GetParam();
+  ScrollingTray tray;
+  tray.stripLeft = c.stripLeft;
+  tray.stripRight = c.stripRight;
+  tray.boardLeft = c.stripLeft + 100;
+  tray.caption = c.caption;
+  tray.scrollBar = c.scrollBar;
+  tray.originX = c.originX;
+  tray.width = c.originX < 0 ? 3840 : 1920;
+  tray.contentWidth = 2500;
+  tray.offset = tray.shownOffset =
+      c.startOffset < 0 ? tray.MaxOffset() : c.startOffset;
+  const int32_t startOffset = tray.offset;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  ASSERT_EQ(ScanTray(), ReadOutcome::Read);
+
+  EXPECT_EQ(trayLeftColumn, tray.ViewLeft());
+  EXPECT_EQ(trayRightColumn, tray.ViewRight());
+  EXPECT_EQ(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+            startOffset);
+  EXPECT_EQ(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(), 0),
+            tray.MaxOffset());
+  ASSERT_EQ(trayFrame.width, tray.contentWidth);
+  const int32_t contentRows =
+      (c.scrollBar ? tray.BarTop() : tray.stripBottom) - trayTopRow;
+  for (int32_t y = 0; y < trayFrame.height; y += y + 7 < contentRows ? 7 : 1)
+    for (int32_t column = 0; column < trayFrame.width; ++column) {
+      if (y < contentRows) {
+        ASSERT_EQ(FramePixel(trayFrame, column, y),
+                  tray.ContentAt(column, trayTopRow + y))
+            << "column " << column << " row " << y;
+      } else {  // the scroll bar: its track at most, never its thumb
+        ASSERT_NE(FramePixel(trayFrame, column, y), ScrollingTray::kThumb)
+            << "column " << column << " row " << y;
+      }
+    }
+  EXPECT_EQ(tray.offset, 0);
+  for (const InputRecord& record : sim::InputLog()) {
+    EXPECT_GE(record.x, trayLeftColumn + c.originX);
+    EXPECT_LT(record.x, trayRightColumn + c.originX);
+    EXPECT_EQ(record.y, trayTopRow);
+  }
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, PlacementTest,
+    testing::Values(
+        PlacementCase{"FullScreenScrolledPartWay", 0, -1, 700, Caption::None,
+                      false},
+        PlacementCase{"WindowInTheMiddle", 500, 1400, 0, Caption::None, false},
+        PlacementCase{"WindowAtTheLeftScrolledToItsEnd", 0, 800, -1,
+                      Caption::None, false},
+        PlacementCase{"WindowAtTheRightWithAScrollBar", 1100, 1920, 50,
+                      Caption::None, true},
+        PlacementCase{"ScrollBarScrolledToItsEnd", 300, 1500, -1, Caption::None,
+                      true},
+        PlacementCase{"CaptionAtTheLeft", 200, 1300, 450, Caption::Left, false},
+        PlacementCase{"CaptionAtTheRightAndAScrollBar", 300, 1700, 1000,
+                      Caption::Right, true},
+        // A desktop from (-1920, 0) to (1920, 1080), the puzzle on the
+        // monitor left of the primary.
+        PlacementCase{"OnTheMonitorLeftOfThePrimary", 200, 1500, 600,
+                      Caption::None, true, -1920}),
+    NamedByPrintout{});
+
+TEST_F(TrayScanningTest, AStripTooNarrowForADragIsRefusedUntouched) {
+  ScrollingTray tray;
+  tray.stripLeft = 380;
+  tray.stripRight = 380 + trayProbeX + 200 + kScrollBackMargin - 1;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), ReadOutcome::TrayTooNarrow);
+  EXPECT_TRUE(sim::InputLog().empty());
+
+  tray.stripRight += 1;  // wide enough
+  sim::MarkScreenChanged();
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+  EXPECT_EQ(ScanTray(), ReadOutcome::Read);
+}
 
 // Trays that do not simply stop where the pointer left them, or that show
 // something else changing: each drag's scroll is still measured right and
@@ -377,11 +534,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Looked at until two looks agree.
         UnevenCase{"EasesIntoPlace", 470, true, 0, 0, {200, 200, 70}},
-        // The second drag shows the 2 pixels crept since the first look,
-        // besides its own 200; the drag that no longer moves the tray shows
-        // the last 2.
-        UnevenCase{
-            "CreepsOnAfterItRested", 470, false, 2, 0, {198, 202, 68, 2}},
+        // The second drag to the left rests 2 pixels short; the third
+        // shows them crept besides its own move.
+        UnevenCase{"CreepsOnAfterItRested", 470, false, 2, 0, {200, 198, 72}},
         // A mark of a few columns changes at every release.
         UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}}),
     NamedByPrintout{});
@@ -450,8 +605,13 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
                                   {K::Press, 10, 4000},
                                   {K::Move, 1870, 4000},
                                   {K::Release, 1870, 4000}};
-  std::vector<Step> expected = {{K::Move, 10, 0}, {K::Move, 210, 12000}};
-  expected.insert(expected.end(), pass.begin() + 1, pass.end());
+  // First one drag to the right, which finds the tray at its start.
+  std::vector<Step> expected = {{K::Move, 10, 0},
+                                {K::Move, 10, 12000},
+                                {K::Press, 10, 62000},
+                                {K::Move, 210, 62000},
+                                {K::Release, 210, 62000}};
+  expected.insert(expected.end(), pass.begin(), pass.end());
   expected.insert(expected.end(), pass.begin(), pass.end());
   expected.push_back({K::Move, 10, 74000});
   expected.insert(expected.end(), back.begin() + 1, back.end());
@@ -510,17 +670,39 @@ TEST_F(TrayScanningTest, ATrayThatNeverEndsIsScannedForSixtySecondsAtMost) {
 
   EXPECT_EQ(ScanTray(), ReadOutcome::TrayDoesNotSettle);
 
-  // The last drag to the left began within the bound; the tray is back.
+  // The last drag to the left began within the bound from the first; the
+  // tray is back.
+  int64_t firstScanPressUs = -1;
   int64_t lastScanPressUs = 0;
   for (const InputRecord& record : sim::InputLog())
-    if (record.kind == InputRecord::Kind::Press && record.x > trayProbeX)
+    if (record.kind == InputRecord::Kind::Press && record.x > trayProbeX) {
+      if (firstScanPressUs < 0) firstScanPressUs = record.timeUs;
       lastScanPressUs = record.timeUs;
-  EXPECT_LE(lastScanPressUs, kMaxTrayScanSeconds * 1'000'000);
-  EXPECT_GT(lastScanPressUs, (kMaxTrayScanSeconds - 1) * 1'000'000);
+    }
+  const int64_t scanning = lastScanPressUs - firstScanPressUs;
+  EXPECT_LE(scanning, kMaxTrayScanSeconds * 1'000'000);
+  EXPECT_GT(scanning, (kMaxTrayScanSeconds - 1) * 1'000'000);
   EXPECT_LT(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(),
                             int64_t{0}),
             int64_t{kMaxTrayScreens} * tray.width / 4);
   EXPECT_EQ(tray.offset, 0);
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+TEST_F(TrayScanningTest, ATrayWithNoStartInReachIsNotReadAtAll) {
+  // 100 strips, scrolled 96.7 along (a piece in view); 64 rewound at most.
+  ScrollingTray tray = EndlessTray(300);
+  tray.offset = tray.shownOffset = 29000;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), ReadOutcome::TrayNotAtStart);
+
+  EXPECT_TRUE(trayScrollSteps.empty());
+  EXPECT_EQ(trayFrame.width, 0);
+  EXPECT_GT(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+            (kMaxTrayScreens - 1) * tray.width);
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
@@ -529,7 +711,7 @@ TEST_F(TrayScanningTest, NoWhiteEndOfTheStripIsNoTrayAndSendsNothing) {
   tray.whiteBand = false;
   Attach(tray);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoTray);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoTray);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }
@@ -539,7 +721,7 @@ TEST_F(TrayScanningTest, NoBoardSendsNothing) {
   tray.cell = 0;  // no board cells at all
   Attach(tray);
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::NoBoard);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::NoBoard);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }
@@ -557,7 +739,7 @@ TEST_F(TrayScanningTest, ABoardTooLargeForMasksSendsNothing) {
       }});
   sim::MarkScreenChanged();
 
-  EXPECT_EQ(ReadTray(), ReadOutcome::BoardTooLarge);
+  EXPECT_EQ(ReadPuzzle(), ReadOutcome::BoardTooLarge);
 
   EXPECT_TRUE(sim::InputLog().empty());
 }

@@ -16,6 +16,7 @@
 #include "shell/program_shell.h"
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_P(TrayStylesTest, ReadsThePuzzleExactlyAndSolvesIt) {
   // The reading alone first, to see what was read; it scrolls back.
   timerEvent = desktop::CreateAutoResetEvent();
   SetFrameSize(screenFrame, screenWidth, kScreenHeight);
-  ASSERT_EQ(ReadTray(), ReadOutcome::Read);
+  ASSERT_EQ(ReadPuzzle(), ReadOutcome::Read);
   ASSERT_EQ(model->scroll, 0);
   const Tpole expectedBoard = BoardOf(puzzle);
   EXPECT_EQ(board.masks, expectedBoard.masks);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "karvento_version.h"
 #include "puzzles/puzzle_file.h"
 #include "puzzles/puzzle_shapes.h"
 #include "solver/search.h"
@@ -25,6 +26,29 @@ namespace {
 constexpr int kExitPacked = 0;
 constexpr int kExitNoPacking = 1;
 constexpr int kExitBadInput = 2;
+
+constexpr const char* kHelp =
+    "karvento-pack - solve a puzzle file without a screen\n"
+    "\n"
+    "Usage: karvento-pack [--prescribed-only | --budget N] PUZZLEFILE\n"
+    "\n"
+    "Searches a packing of the puzzle file's pieces on its board as the\n"
+    "solver's run does (PUZZLEFILE - reads standard input) and prints one\n"
+    "line \"piece I shift S row R\" per piece in tray order, then \"steps N\"\n"
+    "and \"seconds T\": the passes both searches made and the seconds the\n"
+    "search took.\n"
+    "\n"
+    "Options:\n"
+    "  --prescribed-only  the tray-order search alone, without a pass budget\n"
+    "  --budget N         passes the tray-order search may make before the\n"
+    "                     complete search takes over (2^26 unless given)\n"
+    "  --help             print this help and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  a packing was found\n"
+    "  1  no packing (the line \"no packing\" instead of the pieces)\n"
+    "  2  bad arguments, or a bad puzzle file (its line is named)\n";
 
 struct Options {
   std::string path;
@@ -100,6 +124,8 @@ void PrintPacking(const Tfishki& shapes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnsweredHelpOrVersion(argc, argv, "karvento-pack", kHelp))
+    return kExitPacked;
   Options options;
   const std::string complaint = ParseOptions(argc, argv, options);
   if (!complaint.empty()) return Usage(complaint);

@@ -15,12 +15,12 @@
 #include <string>
 #include <system_error>
 
+#include "karvento_version.h"
 #include "puzzles/puzzle_file.h"
-#include "shell/run_record.h"
 #include "solver/shapes.h"
 #include "vision/annotation.h"
 #include "vision/png_file.h"
-#include "vision/still_reading.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -29,6 +29,32 @@ constexpr int kExitRead = 0;
 constexpr int kExitNotRead = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitPartOfTray = 3;
+
+constexpr const char* kHelp =
+    "karvento-read - read the puzzle in a screenshot\n"
+    "\n"
+    "Usage: karvento-read [--annotate OUT.png] [--tray TRAY.png] "
+    "SCREENSHOT.png\n"
+    "\n"
+    "Reads a saved screenshot (PNG) with the solver's own reading code and\n"
+    "prints the puzzle file it read: the board, and the pieces of the tray as\n"
+    "far as the picture shows it. The output is karvento-pack's input:\n"
+    "  karvento-read shot.png | karvento-pack -\n"
+    "\n"
+    "Options:\n"
+    "  --annotate OUT.png  also write the screenshot with what was read drawn\n"
+    "                      over it\n"
+    "  --tray TRAY.png     read the pieces from a stitched tray picture (the\n"
+    "                      tray.png of a run's record) instead of the\n"
+    "                      screenshot's strip\n"
+    "  --help              print this help and exit\n"
+    "  --version           print the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  a board and pieces were read\n"
+    "  1  nothing to solve was read (the solver's words for it on standard\n"
+    "     error: no board found, no tray found, no pieces found, ...)\n"
+    "  2  bad arguments, or a file that cannot be read or written\n";
 
 struct Options {
   std::string screenshot;
@@ -80,10 +106,10 @@ bool WriteAnnotated(const std::string& path, const ScreenFrame& shot,
                     const ScreenFrame* tray, ReadOutcome outcome) {
   ScreenFrame canvas;
   AssignFrame(canvas, shot);
-  if (tray != nullptr && BoardWasRead(outcome) &&
-      outcome != ReadOutcome::NoTray) {
-    SetFrameWidth(canvas, std::max(canvas.width, tray->width));
-    CopyFrame(canvas, 0, trayTopRow, tray->width, tray->height, *tray, 0, 0);
+  if (tray != nullptr && StripWasFound(outcome)) {
+    SetFrameWidth(canvas, std::max(canvas.width, trayLeftColumn + tray->width));
+    CopyFrame(canvas, trayLeftColumn, trayTopRow, tray->width, tray->height,
+              *tray, 0, 0);
   }
   DrawReading(canvas, outcome);
   if (WritePngFile(path, canvas)) return true;
@@ -113,6 +139,8 @@ int WarnPartOfTray() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnsweredHelpOrVersion(argc, argv, "karvento-read", kHelp))
+    return kExitRead;
   Options options;
   const std::string complaint = ParseOptions(argc, argv, options);
   if (!complaint.empty()) return Usage(complaint);
@@ -132,7 +160,7 @@ int main(int argc, char** argv) {
     return kExitBadInput;
 
   const ScreenFrame* stitched = options.tray.empty() ? nullptr : &tray;
-  const ReadOutcome outcome = ReadStillPicture(shot, stitched);
+  const ReadOutcome outcome = ReadPuzzle({&shot, stitched});
   if (!options.annotated.empty() &&
       !WriteAnnotated(options.annotated, shot, stitched, outcome))
     return kExitBadInput;

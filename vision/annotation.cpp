@@ -11,7 +11,7 @@
 #include "solver/shapes.h"
 #include "vision/board_reading.h"
 #include "vision/piece_extraction.h"
-#include "vision/still_reading.h"
+#include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
 namespace {
@@ -97,14 +97,24 @@ void DrawBoard(ScreenFrame& canvas) {
 }
 
 void DrawStrip(ScreenFrame& canvas) {
-  FillBox(canvas, 0, trayTopRow, canvas.width, trayTopRow + kLine, kStripMark);
-  FillBox(canvas, 0, trayEndRow, canvas.width, trayEndRow + kLine, kStripMark);
+  // Along the strip, or the stitched tray drawn in its place.
+  const int32_t right =
+      trayLeftColumn +
+      std::max(trayRightColumn - trayLeftColumn, trayFrame.width);
+  FillBox(canvas, trayLeftColumn, trayTopRow, right, trayTopRow + kLine,
+          kStripMark);
+  FillBox(canvas, trayLeftColumn, trayEndRow, right, trayEndRow + kLine,
+          kStripMark);
 }
 
 void DrawPiece(ScreenFrame& canvas, size_t index) {
   const elem& piece = pieces[index];
   const PieceSighting& seen = pieceSightings[index];
-  const ColourEntry& box = seen.colour;
+  // The piece's box and centres in strip coordinates, moved onto the canvas.
+  ColourEntry box = seen.colour;
+  box.minX += trayLeftColumn;
+  box.maxX += trayLeftColumn;
+  const int32_t left = seen.firstCentreX + trayLeftColumn;
   const int32_t top = trayTopRow;
   OutlineBox(canvas, box.minX - kLine, box.minY + top - kLine,
              box.maxX + 1 + kLine, box.maxY + 1 + top + kLine, kPieceMark);
@@ -112,7 +122,7 @@ void DrawPiece(ScreenFrame& canvas, size_t index) {
     for (int32_t col = 0; col < piece.cols; ++col) {
       if (!ColumnBit(piece.masks[static_cast<size_t>(row)], piece.cols, col))
         continue;
-      const int32_t x = RoundHalfUp(seen.firstCentreX + col * boardPitch);
+      const int32_t x = RoundHalfUp(left + col * boardPitch);
       const int32_t y = RoundHalfUp(seen.firstCentreY + top + row * boardPitch);
       const int32_t side = std::max(Scaled(boardPitch, 0.3L), 3 * kLine);
       Dot(canvas, x, y, side, kPieceCellRing);
@@ -129,7 +139,7 @@ void DrawPiece(ScreenFrame& canvas, size_t index) {
 void DrawReading(ScreenFrame& canvas, ReadOutcome outcome) {
   if (!BoardWasRead(outcome)) return;
   DrawBoard(canvas);
-  if (outcome == ReadOutcome::NoTray) return;
+  if (!StripWasFound(outcome)) return;
   DrawStrip(canvas);
   if (!PiecesWereRead(outcome)) return;
   for (size_t i = 0; i < pieces.size(); ++i) DrawPiece(canvas, i);

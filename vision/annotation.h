@@ -27,7 +27,7 @@ constexpr MarkColour kPieceCellMark{255, 255, 255};
 constexpr MarkColour kPieceCellRing{0, 0, 0};
 
 // Draws over canvas, a picture in screen coordinates showing the tray at its
-// start from trayTopRow down, what the last still reading (ReadStillPicture)
+// start from trayTopRow down, what the last reading (ReadPuzzle)
 // left, as far as its outcome says it got: board, boardRightX, boardTopY,
 // boardPitch, trayTopRow, trayEndRow, pieces and pieceSightings.
 void DrawReading(ScreenFrame& canvas, ReadOutcome outcome);

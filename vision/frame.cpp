@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pacing/desktop_area.h"
 #include "pacing/run_stop.h"
 #include "platform/desktop.h"
 
 ScreenFrame screenFrame;
-ScreenFrame probeFrameA;
-ScreenFrame probeFrameB;
 ScreenFrame trayFrame;
 
 int32_t FrameStride(int32_t width) { return (3 * std::max(width, 0) + 3) & ~3; }
@@ -73,8 +72,7 @@ void CopyFromScreen(ScreenFrame& frame, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   // A refused copy holds no picture; read on, it could pass for a black
   // screen that matches, or for a board.
-  if (!desktop::CopyScreenRect(TargetOf(frame), dstX, dstY, width, height,
-                               srcX, srcY))
+  if (!CopyDesktopRect(TargetOf(frame), dstX, dstY, width, height, srcX, srcY))
     throw RunStopped{RunStop::ScreenUnreadable};
 }
 
@@ -109,26 +107,6 @@ void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,
 void AssignFrame(ScreenFrame& dst, const ScreenFrame& src) {
   SetFrameSize(dst, src.width, src.height);
   CopyFrame(dst, 0, 0, src.width, src.height, src, 0, 0);
-}
-
-void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y) {
-  CopyFromScreen(target, 0, 0, probeFrameA.width, probeFrameA.height, x, y);
-}
-
-bool FramesMatch() {
-  const int32_t h = probeFrameA.height;
-  const int32_t w = probeFrameA.width;
-  // Probes of different sizes never show the same picture; walking one's
-  // size over the other would also read outside the smaller.
-  if (probeFrameB.width != w || probeFrameB.height != h) return false;
-  for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* a = probeFrameA.rowTable[static_cast<size_t>(y)];
-    const uint8_t* b = probeFrameB.rowTable[static_cast<size_t>(y)];
-    for (int32_t x = 0; x < w; ++x, a += 3, b += 3)
-      for (int channel = 2; channel >= 0; --channel)  // red, green, blue
-        if (std::abs(a[channel] - b[channel]) > matchTolerance) return false;
-  }
-  return true;
 }
 
 void DrawLine(ScreenFrame& frame, int32_t x0, int32_t y0, int32_t x1,

@@ -44,17 +44,9 @@ void CopyFrame(ScreenFrame& dst, int32_t dstX, int32_t dstY, int32_t width,
 // dst becomes a picture of its own with src's size and pixels (a plain copy
 // of a ScreenFrame would share src's row addresses).
 void AssignFrame(ScreenFrame& dst, const ScreenFrame& src);
-// Fills target whole (the probe size) from the screen at (x, y).
-void GrabScreenRegion(ScreenFrame& target, int32_t x, int32_t y);
-// probeFrameA and probeFrameB show the same picture within 10 per channel;
-// probes of different sizes never match.
-bool FramesMatch();
-constexpr int matchTolerance = 10;
 // Black, one pixel wide; start pixel drawn, end pixel not; clipped.
 void DrawLine(ScreenFrame& frame, int32_t x0, int32_t y0, int32_t x1,
               int32_t y1);
 
 extern ScreenFrame screenFrame;
-extern ScreenFrame probeFrameA;
-extern ScreenFrame probeFrameB;
 extern ScreenFrame trayFrame;

@@ -1,6 +1,7 @@
 #include "vision/piece_extraction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -62,25 +63,124 @@ long double ScanColourBox(const ScreenFrame& frame, const ColourEntry& entry) {
   return meanArea;
 }
 
-elem PieceFromLattice() {
-  elem piece;
-  piece.rows = static_cast<uint8_t>(latticeGrid.size());
-  piece.cols = static_cast<uint8_t>(latticeGrid.front().size());
-  piece.masks.reserve(latticeGrid.size());
-  for (const std::vector<uint8_t>& row : latticeGrid)
-    piece.masks.push_back(LatticeRowMask(row, 1));
-  return piece;
-}
-
 // Whether the entry reads as a piece: enough pixels, a box that divides into
-// cells, and square cells at the lattice scan.
+// cells, and square cells of about the board cells' size at the lattice
+// scan.
 bool ReadsAsPiece(ScreenFrame& frame, const ColourEntry& entry,
                   long double meanArea, long double pitch) {
   if (!IsPieceArea(entry.count, meanArea)) return false;
   if (!DrawDivisionLines(frame, entry, pitch)) return false;
-  if (!(ScanColourBox(frame, entry) > 0)) return false;
-  // Squares that all differ too much from their mean give no lattice.
-  return !latticeGrid.empty();
+  const long double cellArea = ScanColourBox(frame, entry);
+  if (!(cellArea > 0) || !IsBoardCellSize(cellArea, meanArea, pitch))
+    return false;
+  // Squares that all differ too much from their mean give no lattice; cells
+  // closer or further apart than the board's are not a piece's (a label cut
+  // at the pitch leaves squares about as far apart as it is high).
+  if (latticeGrid.empty()) return false;
+  const bool oneCell = latticeGrid.size() == 1 && latticeGrid[0].size() == 1;
+  return oneCell ||
+         std::fabs(cellPitch - pitch) <= kPiecePitchTolerance * pitch;
+}
+
+// Cells of latticeGrid that touch side by side: one piece. Its grid starts
+// at lattice row `top` and column `left`.
+struct CellGroup {
+  int32_t top = 0;
+  int32_t left = 0;
+  std::vector<std::vector<uint8_t>> grid;
+};
+
+using LatticeCell = std::pair<int32_t, int32_t>;  // row, column
+
+std::vector<LatticeCell> CellsTouching(std::vector<std::vector<uint8_t>>& grid,
+                                       LatticeCell start) {
+  std::vector<LatticeCell> cells{start};
+  grid[static_cast<size_t>(start.first)][static_cast<size_t>(start.second)] = 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const auto [row, col] = cells[i];
+    const LatticeCell around[] = {
+        {row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
+    for (const auto& [r, c] : around) {
+      if (r < 0 || c < 0 || r >= static_cast<int32_t>(grid.size()) ||
+          c >= static_cast<int32_t>(grid[0].size()))
+        continue;
+      uint8_t& cell = grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (cell == 0) continue;
+      cell = 0;
+      cells.push_back({r, c});
+    }
+  }
+  return cells;
+}
+
+CellGroup GroupOf(const std::vector<LatticeCell>& cells) {
+  CellGroup group;
+  int32_t bottom = 0;
+  int32_t right = 0;
+  group.top = group.left = INT32_MAX;
+  for (const auto& [row, col] : cells) {
+    group.top = std::min(group.top, row);
+    group.left = std::min(group.left, col);
+    bottom = std::max(bottom, row);
+    right = std::max(right, col);
+  }
+  group.grid.assign(
+      static_cast<size_t>(bottom - group.top + 1),
+      std::vector<uint8_t>(static_cast<size_t>(right - group.left + 1)));
+  for (const auto& [row, col] : cells)
+    group.grid[static_cast<size_t>(row - group.top)]
+              [static_cast<size_t>(col - group.left)] = 1;
+  return group;
+}
+
+// The groups of latticeGrid, in the order their first cells appear column
+// by column, each column top to bottom.
+std::vector<CellGroup> SideBySideGroups() {
+  std::vector<std::vector<uint8_t>> unseen = latticeGrid;
+  std::vector<CellGroup> groups;
+  const size_t columns = unseen.empty() ? 0 : unseen[0].size();
+  for (size_t col = 0; col < columns; ++col)
+    for (size_t row = 0; row < unseen.size(); ++row)
+      if (unseen[row][col] != 0)
+        groups.push_back(GroupOf(CellsTouching(
+            unseen, {static_cast<int32_t>(row), static_cast<int32_t>(col)})));
+  return groups;
+}
+
+bool GroupTooLarge(const CellGroup& group) {
+  return group.grid.size() > static_cast<size_t>(kMaxShapeRows) ||
+         group.grid[0].size() > static_cast<size_t>(kMaxShapeCols);
+}
+
+elem PieceOf(const CellGroup& group) {
+  elem piece;
+  piece.rows = static_cast<uint8_t>(group.grid.size());
+  piece.cols = static_cast<uint8_t>(group.grid.front().size());
+  piece.masks.reserve(group.grid.size());
+  for (const std::vector<uint8_t>& row : group.grid)
+    piece.masks.push_back(LatticeRowMask(row, 1));
+  return piece;
+}
+
+// Where the group was seen: the entry's box when the colour held this one
+// piece only, otherwise its cells' box, a cell's half pitch around their
+// centres.
+PieceSighting SightingOf(const ColourEntry& entry, const CellGroup& group,
+                         bool alone) {
+  PieceSighting seen{entry, RoundHalfUp(centreMinX + group.left * cellPitch),
+                     RoundHalfUp(centreMinY + group.top * cellPitch)};
+  if (alone) return seen;
+  const int32_t half = RoundHalfUp(cellPitch / 2);
+  const auto lastColumn = static_cast<int32_t>(group.grid[0].size()) - 1;
+  const auto lastRow = static_cast<int32_t>(group.grid.size()) - 1;
+  seen.colour.minX = std::max(entry.minX, seen.firstCentreX - half);
+  seen.colour.minY = std::max(entry.minY, seen.firstCentreY - half);
+  seen.colour.maxX =
+      std::min(entry.maxX,
+               RoundHalfUp(seen.firstCentreX + lastColumn * cellPitch) + half);
+  seen.colour.maxY = std::min(
+      entry.maxY, RoundHalfUp(seen.firstCentreY + lastRow * cellPitch) + half);
+  return seen;
 }
 
 // The lattice scan's results, put back as they were when this goes.
@@ -110,20 +210,46 @@ class LatticeResultsKept {
   int32_t minX_, minY_, maxX_, maxY_;
 };
 
-enum class PieceRead { Read, Skipped, TooLarge };
+// Colours that leave a gap of half a pitch or more are separate pieces.
+int32_t PieceGap(long double pitch) {
+  return std::max(RoundHalfUp(pitch / 2), 1);
+}
 
-PieceRead ReadPiece(const ColourEntry& entry, long double meanArea,
-                    int32_t stripTopRow) {
-  if (!ReadsAsPiece(trayFrame, entry, meanArea, boardPitch))
-    return PieceRead::Skipped;
-  if (LatticeTooLarge()) return PieceRead::TooLarge;
-  pieces.push_back(PieceFromLattice());
-  pieceSightings.push_back({entry, centreMinX, centreMinY});
-  if (pieces.size() == 1) {
-    trayLeftX = centreMinX;
-    trayTopY = centreMinY + stripTopRow;
+struct PieceRead {
+  elem piece;
+  PieceSighting seen;
+};
+
+// The pieces of one inventory entry, appended to `read`; false at a piece
+// over the shape limits.
+bool ReadPiecesOf(const ColourEntry& entry, long double meanArea,
+                  std::vector<PieceRead>& read) {
+  if (!ReadsAsPiece(trayFrame, entry, meanArea, boardPitch)) return true;
+  const std::vector<CellGroup> groups = SideBySideGroups();
+  for (const CellGroup& group : groups) {
+    if (GroupTooLarge(group)) return false;
+    read.push_back(
+        {PieceOf(group), SightingOf(entry, group, groups.size() == 1)});
   }
-  return PieceRead::Read;
+  return true;
+}
+
+// Tray order: by the first column a piece shows in; pieces that start in
+// the same column keep the inventory's order.
+void KeepInTrayOrder(std::vector<PieceRead>& read, int32_t stripLeftColumn,
+                     int32_t stripTopRow) {
+  std::stable_sort(read.begin(), read.end(),
+                   [](const PieceRead& a, const PieceRead& b) {
+                     return a.seen.colour.minX < b.seen.colour.minX;
+                   });
+  for (PieceRead& one : read) {
+    pieces.push_back(std::move(one.piece));
+    pieceSightings.push_back(one.seen);
+  }
+  if (!pieceSightings.empty()) {
+    trayLeftX = pieceSightings[0].firstCentreX + stripLeftColumn;
+    trayTopY = pieceSightings[0].firstCentreY + stripTopRow;
+  }
 }
 
 }  // namespace
@@ -138,14 +264,17 @@ void BlackenLightPixels(ScreenFrame& frame) {
   for (int32_t y = 0; y < frame.height; ++y) {
     uint8_t* p = PixelAt(frame, 0, y);
     for (int32_t x = 0; x < frame.width; ++x, p += 3)
-      if (IsLightPixel(p))
-        p[0] = p[1] = p[2] = 0;
+      if (IsLightPixel(p)) p[0] = p[1] = p[2] = 0;
   }
 }
 
-std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame) {
+std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame,
+                                             int32_t splitGap) {
   std::vector<ColourEntry> inventory;
-  std::unordered_map<uint32_t, size_t> entryOf;
+  std::unordered_map<uint32_t, size_t> entryOf;  // each colour's latest entry
+  const auto reappears = [splitGap](const ColourEntry& entry, int32_t x) {
+    return int64_t{x} - entry.maxX > splitGap;
+  };
   // Pieces are flat blocks, so most pixels repeat the colour just met.
   uint32_t lastColour = 0;
   size_t lastEntry = 0;
@@ -154,15 +283,17 @@ std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame) {
       const uint8_t* pixel = PixelAt(frame, x, y);
       const uint32_t colour = PackedColour(pixel);
       if (colour == 0) continue;
-      if (colour == lastColour) {
+      if (colour == lastColour && !reappears(inventory[lastEntry], x)) {
         CountPixel(inventory[lastEntry], x, y);
         continue;
       }
       const auto [found, isNew] = entryOf.try_emplace(colour, inventory.size());
-      if (isNew)
+      if (isNew || reappears(inventory[found->second], x)) {
+        found->second = inventory.size();
         inventory.push_back(NewEntry(pixel, x, y));
-      else
+      } else {
         CountPixel(inventory[found->second], x, y);
+      }
       lastColour = colour;
       lastEntry = found->second;
     }
@@ -172,6 +303,13 @@ std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame) {
 
 bool IsPieceArea(int32_t count, long double meanArea) {
   return meanArea > 0 && count / meanArea > pieceAreaRatio;
+}
+
+bool IsBoardCellSize(long double cellArea, long double boardArea,
+                     long double pitch) {
+  const long double largest =
+      std::max(kPieceCellLargest * boardArea, pitch * pitch);
+  return cellArea >= kPieceCellSmallest * boardArea && cellArea <= largest;
 }
 
 bool DrawDivisionLines(ScreenFrame& frame, const ColourEntry& entry,
@@ -202,20 +340,28 @@ bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
   SetFrameSize(copy, strip.width, strip.height);
   CopyFrame(copy, 0, 0, strip.width, strip.height, strip, 0, 0);
   BlackenLightPixels(copy);
-  for (const ColourEntry& entry : TakeColourInventory(copy))
+  for (const ColourEntry& entry : TakeColourInventory(copy, PieceGap(pitch)))
     if (ReadsAsPiece(copy, entry, meanArea, pitch)) return true;
   return false;
 }
 
-ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow) {
+ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow,
+                          int32_t stripLeftColumn) {
   CopyLeftEdge(trayFrame);
   BlackenLightPixels(trayFrame);
-  const std::vector<ColourEntry> inventory = TakeColourInventory(trayFrame);
   boardPitch = cellPitch;
+  const std::vector<ColourEntry> inventory =
+      TakeColourInventory(trayFrame, PieceGap(boardPitch));
   pieces.clear();
   pieceSightings.clear();
+  std::vector<PieceRead> read;
+  bool tooLarge = false;
   for (const ColourEntry& entry : inventory)
-    if (ReadPiece(entry, meanArea, stripTopRow) == PieceRead::TooLarge)
-      return ReadOutcome::PieceTooLarge;
+    if (!ReadPiecesOf(entry, meanArea, read)) {
+      tooLarge = true;
+      break;
+    }
+  KeepInTrayOrder(read, stripLeftColumn, stripTopRow);
+  if (tooLarge) return ReadOutcome::PieceTooLarge;
   return pieces.empty() ? ReadOutcome::NoPieces : ReadOutcome::Read;
 }

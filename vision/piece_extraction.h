@@ -1,6 +1,9 @@
-// Piece extraction: the stitched tray's light background becomes black, every
-// colour with more than two board cells' worth of pixels is cut into cells
-// by black lines at the board's pitch, and each is read as one piece.
+// Piece extraction: the stitched tray's light background becomes black; each
+// colour, taken apart where it leaves a gap of half a pitch or more, with
+// more than two board cells' worth of pixels is cut into cells by black
+// lines at the board's pitch; where those are square cells of about the
+// board cells' size, each group of them that touch side by side is one
+// piece. Pieces come in tray order, whatever their colours.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,15 @@ inline bool IsLightPixel(const uint8_t* p) {
 }
 // A piece's colour covers more than this many board cells' worth of pixels.
 constexpr long double pieceAreaRatio = 2.0L;
+// A piece's cells, between the division lines, are about the board cells'
+// size: from this share of a board cell's area up to the larger of a whole
+// pitch square (pieces drawn as solid blocks fill the board's gaps) and
+// kPieceCellLargest board cells. Bars, tiny squares, text and buttons fall
+// outside.
+constexpr long double kPieceCellSmallest = 0.75L;
+constexpr long double kPieceCellLargest = 1.25L;
+// And they lie the board's pitch apart, within this share of it.
+constexpr long double kPiecePitchTolerance = 0.1L;
 
 // One colour of the tray; coordinates are trayFrame pixels.
 struct ColourEntry {
@@ -44,11 +56,18 @@ void CopyLeftEdge(ScreenFrame& frame);
 // Every pixel whose three channels are above lightLevel becomes black.
 void BlackenLightPixels(ScreenFrame& frame);
 // Every colour but black with its pixel count and box, in the order of first
-// appearance walking column by column, each column top to bottom.
-std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame);
+// appearance walking column by column, each column top to bottom. A colour
+// that reappears after `splitGap` or more columns without it starts a new
+// entry there.
+std::vector<ColourEntry> TakeColourInventory(const ScreenFrame& frame,
+                                             int32_t splitGap = INT32_MAX);
 // More than pieceAreaRatio board cells' worth of pixels; never true without a
 // board area above 0.
 bool IsPieceArea(int32_t count, long double meanArea);
+// Square cells of this mean area are about the size of board cells of
+// boardArea at the pitch (see kPieceCellSmallest).
+bool IsBoardCellSize(long double cellArea, long double boardArea,
+                     long double pitch);
 // Frames the entry's box and cuts it into cells about one pitch wide and high
 // with black lines. False, drawing nothing, when the box is less than about
 // half a pitch wide or high and so holds no whole cell.
@@ -61,8 +80,11 @@ bool DrawDivisionLines(ScreenFrame& frame, const ColourEntry& entry,
 bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
                       long double pitch);
 
-// Reads the pieces of trayFrame (stitched, its strip starting at screen row
-// stripTopRow) into `pieces`, in inventory order, and sets boardPitch from
-// cellPitch, and trayLeftX, trayTopY from the first piece. Read, NoPieces, or
-// PieceTooLarge for a piece over 32 columns or 255 rows.
-ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow);
+// Reads the pieces of trayFrame (stitched, its column 0 and row 0 at screen
+// column stripLeftColumn and row stripTopRow) into `pieces`, in tray order
+// (by the first column each piece's colour shows in), and sets boardPitch
+// from cellPitch, and trayLeftX, trayTopY from the first piece. Read,
+// NoPieces, or PieceTooLarge for a piece over 32 columns or 255 rows (the
+// pieces before it kept).
+ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow,
+                          int32_t stripLeftColumn = 0);

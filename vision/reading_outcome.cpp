@@ -12,6 +12,10 @@ const char* ReadingWords(ReadOutcome outcome) {
       return "piece too large";
     case ReadOutcome::NoTray:
       return "no tray found";
+    case ReadOutcome::TrayTooNarrow:
+      return "tray too narrow";
+    case ReadOutcome::TrayNotAtStart:
+      return "tray not at its start";
     case ReadOutcome::TrayDoesNotSettle:
       return "tray does not settle";
     case ReadOutcome::NoPieces:
@@ -23,4 +27,9 @@ const char* ReadingWords(ReadOutcome outcome) {
 bool BoardWasRead(ReadOutcome outcome) {
   return outcome != ReadOutcome::NoBoard &&
          outcome != ReadOutcome::BoardTooLarge;
+}
+
+bool StripWasFound(ReadOutcome outcome) {
+  return BoardWasRead(outcome) && outcome != ReadOutcome::NoTray &&
+         outcome != ReadOutcome::TrayTooNarrow;
 }

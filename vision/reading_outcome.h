@@ -7,7 +7,9 @@ enum class ReadOutcome {
   NoBoard,            // no white square cells: the pointer was not moved
   BoardTooLarge,      // board lattice over 32 columns or 255 rows
   PieceTooLarge,      // a piece lattice over 32 columns or 255 rows
-  NoTray,             // no pure white end of the tray strip in column 10
+  NoTray,             // no light strip under the board ending in white
+  TrayTooNarrow,      // a strip too narrow for a scrolling drag: untouched
+  TrayNotAtStart,     // dragged right, the tray never stopped: not read
   TrayDoesNotSettle,  // the tray kept moving; it was scrolled back
   NoPieces,           // no colour in the tray read as a piece
 };
@@ -19,3 +21,7 @@ const char* ReadingWords(ReadOutcome outcome);
 // The board was set before the reading ended with this outcome (a reading
 // that fails later keeps it).
 bool BoardWasRead(ReadOutcome outcome);
+
+// The tray strip's rows and columns were set before the reading ended with
+// this outcome.
+bool StripWasFound(ReadOutcome outcome);

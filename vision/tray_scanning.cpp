@@ -1,13 +1,13 @@
 #include "vision/tray_scanning.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pacing/guarded_input.h"
 #include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "pacing/rounding.h"
 #include "platform/desktop.h"
-#include "vision/board_reading.h"
 #include "vision/lattice.h"
 #include "vision/piece_extraction.h"
 #include "vision/scroll_measurement.h"
@@ -15,48 +15,48 @@
 long double boardMeanArea = 0;
 int32_t trayTopRow = 0;
 int32_t trayEndRow = 0;
+int32_t trayLeftColumn = 0;
+int32_t trayRightColumn = 0;
 int32_t dragStep = 0;
-int32_t sliceX = 0;
 std::vector<int32_t> trayScrollSteps;
+std::vector<int32_t> trayRewindSteps;
 
 namespace {
 
 constexpr int32_t kDragPause = 30;       // ticks around each scrolling step
 constexpr int32_t kScrollBackPause = 1;  // ticks around each drag back
-// The drag back ends this far from the screen's right edge.
-constexpr int32_t kScrollBackMargin = 50;
-// The right-most screen columns are read only once the tray has stopped.
-constexpr int32_t kRightColumnsKept = 31;
 // Some trays ease into place after the release: the strip is looked at
 // again this many ticks later until two looks agree, at most kMaxLooks times.
 constexpr int32_t kLookPause = 5;
 constexpr int32_t kMaxLooks = 25;
 
-int32_t ScreenWidth() { return desktop::GetScreenSize().width; }
+int32_t StripWidth() { return trayRightColumn - trayLeftColumn; }
 
-// The strip as the screen shows it now, and its column fingerprints.
-struct StripLook {
-  ScreenFrame pixels;
-  std::vector<uint64_t> columns;
-};
-
-void LookAtStrip(StripLook& look, int32_t screenWidth) {
-  SetFrameSize(look.pixels, screenWidth, trayEndRow - trayTopRow);
-  CopyFromScreen(look.pixels, 0, 0, screenWidth, look.pixels.height, 0,
+// The strip as the screen shows it now.
+void LookAtStrip(ScreenFrame& look) {
+  SetFrameSize(look, StripWidth(), trayEndRow - trayTopRow);
+  CopyFromScreen(look, 0, 0, look.width, look.height, trayLeftColumn,
                  trayTopRow);
-  look.columns = ColumnFingerprints(look.pixels);
+}
+
+bool SamePicture(const ScreenFrame& a, const ScreenFrame& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  for (int32_t y = 0; y < a.height; ++y)
+    if (std::memcmp(PixelAt(a, 0, y), PixelAt(b, 0, y),
+                    3 * static_cast<size_t>(a.width)) != 0)
+      return false;
+  return true;
 }
 
 // Looks until two looks in a row agree; false when the strip kept changing.
 // Exactly: a tray easing into place may move a pixel between looks, which
 // changes only the few columns at its pieces' edges.
-bool LookAtSettledStrip(StripLook& look, StripLook& spare,
-                        int32_t screenWidth) {
-  LookAtStrip(look, screenWidth);
+bool LookAtSettledStrip(ScreenFrame& look, ScreenFrame& spare) {
+  LookAtStrip(look);
   for (int32_t i = 1; i < kMaxLooks; ++i) {
     WaitTicks(kLookPause);
-    LookAtStrip(spare, screenWidth);
-    if (spare.columns == look.columns) return true;
+    LookAtStrip(spare);
+    if (SamePicture(spare, look)) return true;
     std::swap(look, spare);
   }
   return false;
@@ -71,72 +71,91 @@ constexpr int32_t kQuickMoveBound =
 int32_t ScrollTolerance();
 int32_t LargestScroll();
 
-// One drag of dragStep pixels to the left, pressing on the strip's top row.
-// In quick pace the pauses after the move and the release end once the
-// strip shows the whole move from `before`: a puzzle part way through
-// drawing it (a busy one can pause half way) shows no one scroll yet.
-// `spare` is scratch.
-void DragTrayOneStep(const StripLook& before, StripLook& spare,
-                     int32_t screenWidth) {
+// How far the tray moved from `before` to `after`: to the left, or
+// (rewinding) to the right.
+ScrollMeasurement MeasureBetween(const ScreenFrame& before,
+                                 const ScreenFrame& after, bool leftwards) {
+  return leftwards ? MeasureScroll(before, after, LargestScroll(),
+                                   ScrollTolerance())
+                   : MeasureScroll(after, before, LargestScroll(),
+                                   ScrollTolerance());
+}
+
+// One drag along the strip's top row (tray background), pressed `from`
+// columns right of the strip's left edge and released at `to`. In quick
+// pace the pauses after the move and the release end once the strip shows
+// the whole move from `before`: a puzzle part way through drawing it (a
+// busy one can pause half way) shows no one scroll yet. `spare` is scratch.
+void DragTray(int32_t from, int32_t to, const ScreenFrame& before,
+              ScreenFrame& spare) {
+  const bool leftwards = to < from;
   const Answered moved = [&] {
-    LookAtStrip(spare, screenWidth);
-    const ScrollMeasurement scroll = MeasureScroll(
-        before.columns, spare.columns, LargestScroll(), ScrollTolerance());
-    return scroll.consistent && scroll.shift > 0;
+    LookAtStrip(spare);
+    const ScrollMeasurement move = MeasureBetween(before, spare, leftwards);
+    return move.consistent && move.shift > 0;
   };
-  MoveCursor(dragStep + trayProbeX, trayTopRow);
+  MoveCursor(trayLeftColumn + from, trayTopRow);
   PauseWithoutAnswer(kDragPause);
   PressButton();
   PauseWithoutAnswer(kDragPause);
-  MoveCursor(trayProbeX, trayTopRow);
+  MoveCursor(trayLeftColumn + to, trayTopRow);
   PauseUntilAnswered(kDragPause, moved);
   ReleaseButton();
   PauseUntilAnswered(kDragPause, moved, kQuickMoveBound);
 }
 
 // The stitched tray while it grows: column c holds the tray content that
-// stood at screen column c before the first drag. Slices are kept apart and
-// joined once, so a long tray is not copied again at every drag.
+// stood at strip column c once the tray was at its start. Slices are kept
+// apart and joined once, so a long tray is not copied again at every drag.
 struct StitchedTray {
-  std::vector<ScreenFrame> slices;  // after the capture's columns, in order
+  std::vector<ScreenFrame> slices;  // in order, from the strip's column 0
   int32_t filled = 0;               // content columns known so far
-  int64_t scrolled = 0;             // content column at screen column 0
+  int64_t scrolled = 0;             // content column at strip column 0
 };
 
-// Appends the content columns from `filled` up to `screenEnd` screen columns
+// Appends the content columns from `filled` up to `stripEnd` strip columns
 // of the look, as it stands `scrolled` columns along.
 void AppendColumns(StitchedTray& tray, const ScreenFrame& look,
-                   int32_t screenEnd) {
-  const int32_t firstScreenColumn =
-      static_cast<int32_t>(tray.filled - tray.scrolled);
-  const int32_t width = screenEnd - firstScreenColumn;
+                   int32_t stripEnd) {
+  const int32_t firstColumn = static_cast<int32_t>(tray.filled - tray.scrolled);
+  const int32_t width = stripEnd - firstColumn;
   if (width <= 0) return;
   ScreenFrame& slice = tray.slices.emplace_back();
   SetFrameSize(slice, width, look.height);
-  CopyFrame(slice, 0, 0, width, look.height, look, firstScreenColumn, 0);
+  CopyFrame(slice, 0, 0, width, look.height, look, firstColumn, 0);
   tray.filled += width;
 }
 
-// Column c of trayFrame is the tray content at screen column c before any
-// drag: the capture's columns first, then every slice in order.
-void JoinStitchedTray(const StitchedTray& tray, int32_t captureWidth) {
+// The pictures and what the drags taught about the strip's rows.
+struct Scan {
+  ScreenFrame before;
+  ScreenFrame after;
+  ScreenFrame spare;
+  std::vector<uint8_t> movedOtherwise;  // per strip row: a decoration
+};
+
+// Every slice in order into trayFrame; rows that moved otherwise than the
+// tray show light tray background, which the reading leaves out.
+void JoinStitchedTray(const StitchedTray& tray, const Scan& scan) {
   const int32_t stripHeight = trayEndRow - trayTopRow;
-  SetFrameHeight(trayFrame, stripHeight);
-  SetFrameWidth(trayFrame, tray.filled);
-  CopyFrame(trayFrame, 0, 0, captureWidth, stripHeight, screenFrame, 0,
-            trayTopRow);
-  int32_t x = captureWidth;
+  SetFrameSize(trayFrame, 0, 0);
+  SetFrameSize(trayFrame, tray.filled, stripHeight);  // white
+  int32_t x = 0;
   for (const ScreenFrame& slice : tray.slices) {
     CopyFrame(trayFrame, x, 0, slice.width, slice.height, slice, 0, 0);
     x += slice.width;
   }
+  for (int32_t y = 0; y < stripHeight; ++y)
+    if (scan.movedOtherwise[static_cast<size_t>(y)] != 0)
+      std::memset(PixelAt(trayFrame, 0, y), 255,
+                  3 * static_cast<size_t>(trayFrame.width));
 }
 
-bool TrayTooWide(int64_t width, int32_t screenWidth) {
-  return width > int64_t{kMaxTrayScreens} * screenWidth;
+bool TrayTooWide(int64_t width) {
+  return width > int64_t{kMaxTrayScreens} * StripWidth();
 }
 
-bool ScanOutOfTime(int64_t startCount) {
+bool OutOfTime(int64_t startCount) {
   const int64_t elapsed = desktop::ReadPerformanceCounter() - startCount;
   return elapsed >= kMaxTrayScanSeconds * desktop::ReadPerformanceFrequency();
 }
@@ -148,93 +167,101 @@ bool ScanOutOfTime(int64_t startCount) {
 int32_t ScrollTolerance() { return RoundHalfUp(cellPitch / 4); }
 int32_t LargestScroll() { return dragStep + ScrollTolerance(); }
 
+// How far the tray moved from scan.before to scan.after: to the left, or
+// (rewinding) to the right. Rows that moved otherwise are remembered.
+ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
+  const ScrollMeasurement move =
+      MeasureBetween(scan.before, scan.after, leftwards);
+  if (move.consistent)
+    for (const int32_t row : move.rowsMovedOtherwise)
+      scan.movedOtherwise[static_cast<size_t>(row)] = 1;
+  return move;
+}
+
+// Drags right until a drag no longer moves the tray; scan.before then shows
+// the strip at its start.
+ReadOutcome BringTrayToStart(Scan& scan) {
+  const int64_t startCount = desktop::ReadPerformanceCounter();
+  int64_t rewound = 0;
+  if (!LookAtSettledStrip(scan.before, scan.spare))
+    return ReadOutcome::TrayDoesNotSettle;
+  while (true) {
+    DragTray(trayProbeX, trayProbeX + dragStep, scan.before, scan.spare);
+    if (!LookAtSettledStrip(scan.after, scan.spare))
+      return ReadOutcome::TrayDoesNotSettle;
+    const ScrollMeasurement move = MeasureMove(scan, false);
+    if (!move.consistent) return ReadOutcome::TrayDoesNotSettle;
+    std::swap(scan.before, scan.after);
+    if (move.shift == 0) return ReadOutcome::Read;
+    trayRewindSteps.push_back(move.shift);
+    rewound += move.shift;
+    if (TrayTooWide(rewound) || OutOfTime(startCount))
+      return ReadOutcome::TrayNotAtStart;
+  }
+}
+
 struct DragResult {
   bool settled;
   int32_t movingDrags;  // drags that moved the tray
 };
 
-// Drags until a drag no longer moves the tray, stitching after each drag
-// exactly the columns it brought on screen, by how far the tray really moved.
-// The right-most columns join once the tray has stopped, so that the tray's
-// very end is read.
-DragResult DragTrayToEnd(StitchedTray& tray, int32_t screenWidth) {
-  StripLook before;
-  StripLook after;
-  StripLook spare;
+// From the start shown in scan.before, drags until a drag no longer moves
+// the tray, stitching after each drag exactly the columns it brought into
+// the strip, by how far the tray really moved. The right-most columns join
+// once the tray has stopped, so that the tray's very end is read.
+DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   DragResult result{false, 0};
   const int64_t startCount = desktop::ReadPerformanceCounter();
-  if (!LookAtSettledStrip(before, spare, screenWidth)) return result;
-  const int32_t keptEnd = screenWidth - kRightColumnsKept;
+  const int32_t keptEnd = StripWidth() - kHeldBackColumns;
+  AppendColumns(tray, scan.before, keptEnd);
   while (true) {
-    DragTrayOneStep(before, spare, screenWidth);
-    if (!LookAtSettledStrip(after, spare, screenWidth)) return result;
-    const ScrollMeasurement scroll = MeasureScroll(
-        before.columns, after.columns, LargestScroll(), ScrollTolerance());
+    DragTray(dragStep + trayProbeX, trayProbeX, scan.before, scan.spare);
+    if (!LookAtSettledStrip(scan.after, scan.spare)) return result;
+    const ScrollMeasurement scroll = MeasureMove(scan, true);
     if (!scroll.consistent) return result;
     if (scroll.shift == 0) break;
     ++result.movingDrags;
     trayScrollSteps.push_back(scroll.shift);
     tray.scrolled += scroll.shift;
-    AppendColumns(tray, after.pixels, keptEnd);
-    if (TrayTooWide(tray.filled, screenWidth) || ScanOutOfTime(startCount))
-      return result;
-    std::swap(before, after);
+    AppendColumns(tray, scan.after, keptEnd);
+    if (TrayTooWide(tray.filled) || OutOfTime(startCount)) return result;
+    std::swap(scan.before, scan.after);
   }
-  AppendColumns(tray, after.pixels, screenWidth);
+  AppendColumns(tray, scan.after, StripWidth());
   result.settled = true;
   return result;
 }
 
 void ScrollTrayBack(int64_t draggedDistance) {
-  const int32_t w = ScreenWidth();
   const int32_t drags =
-      ScrollBackDragCount(trayFrame.width, w, draggedDistance);
+      ScrollBackDragCount(trayFrame.width, StripWidth(), draggedDistance);
   for (int32_t i = 0; i < drags; ++i) {
-    MoveCursor(trayProbeX, trayTopRow);
+    MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
     WaitTicks(kScrollBackPause);
     PressButton();
     WaitTicks(kScrollBackPause);
-    MoveCursor(w - kScrollBackMargin, trayTopRow);
+    MoveCursor(trayRightColumn - kScrollBackMargin, trayTopRow);
     WaitTicks(kScrollBackPause);
     ReleaseButton();
     WaitTicks(kScrollBackPause);
   }
 }
 
-}  // namespace
-
-// Sets the strip's rows and the scanning sizes from the board just read;
-// false when there is no strip ending in white on this screen.
-bool LocateTrayStrip(int32_t screenWidth, TrayGeometry& geometry) {
-  if (!TrayGeometryFits(cellPitch, centreMaxY, screenWidth, screenFrame.height))
-    return false;
-  geometry = TrayGeometryFor(cellPitch, centreMaxY, screenWidth);
-  const int32_t endRow = FindTrayEndRow(screenFrame, geometry.trayTopRow);
-  if (endRow < 0) return false;
-  trayTopRow = geometry.trayTopRow;
-  trayEndRow = endRow;
-  dragStep = geometry.dragStep;
-  sliceX = geometry.sliceX;
-  return true;
+// The board's reading blackened the capture's outer ring: a strip that
+// reaches the ring reaches the screen's edge.
+ColumnSpan ThroughTheRing(ColumnSpan strip, int32_t frameWidth) {
+  if (strip.left == 1) strip.left = 0;
+  if (strip.right == frameWidth - 1) strip.right = frameWidth;
+  return strip;
 }
 
-namespace {
-
-bool IsTrayBackground(const ScreenFrame& frame, int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) return false;
-  return IsLightPixel(PixelAt(frame, x, y));
-}
-
-// Before the first press, from the capture alone: the scrolling drags press
-// and release on tray background, and the strip shows at least one piece.
-// Anything else is not a puzzle, and is not touched.
-ReadOutcome LookBeforePressing(int32_t screenWidth) {
-  if (!IsTrayBackground(screenFrame, dragStep + trayProbeX, trayTopRow) ||
-      !IsTrayBackground(screenFrame, trayProbeX, trayTopRow))
-    return ReadOutcome::NoTray;
+// Before the first press, from the capture alone: the strip shows at least
+// one piece. Anything else is not a puzzle, and is not touched.
+ReadOutcome LookBeforePressing() {
   ScreenFrame strip;
-  SetFrameSize(strip, screenWidth, trayEndRow - trayTopRow);
-  CopyFrame(strip, 0, 0, screenWidth, strip.height, screenFrame, 0, trayTopRow);
+  SetFrameSize(strip, StripWidth(), trayEndRow - trayTopRow);
+  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame, trayLeftColumn,
+            trayTopRow);
   if (!StripShowsAPiece(strip, boardMeanArea, cellPitch))
     return ReadOutcome::NoPieces;
   return ReadOutcome::Read;
@@ -242,13 +269,10 @@ ReadOutcome LookBeforePressing(int32_t screenWidth) {
 
 }  // namespace
 
-TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY,
-                             int32_t screenWidth) {
+TrayGeometry TrayGeometryFor(long double pitch, int32_t lowestCentreY) {
   TrayGeometry geometry;
   geometry.trayTopRow = RoundHalfUp(lowestCentreY + pitch * trayGapFactor);
   geometry.dragStep = 5 * RoundHalfUp(pitch);
-  geometry.trayWidth = screenWidth - 30;
-  geometry.sliceX = screenWidth - geometry.dragStep - 31;
   return geometry;
 }
 
@@ -257,57 +281,95 @@ bool TrayGeometryFits(long double pitch, int32_t lowestCentreY,
   // A drag step wider than the screen (or no pitch at all, from a single
   // cell) cannot scroll it; this also keeps the roundings in range.
   if (!(pitch > 0) || pitch * 5 > screenWidth) return false;
-  const TrayGeometry g = TrayGeometryFor(pitch, lowestCentreY, screenWidth);
+  const TrayGeometry g = TrayGeometryFor(pitch, lowestCentreY);
   // The strip needs its top row and a row below it for the white band.
-  return g.trayTopRow >= 0 && g.trayTopRow + 1 < screenHeight &&
-         trayProbeX + g.dragStep < screenWidth && g.sliceX >= 0;
+  return g.trayTopRow >= 0 && g.trayTopRow + 1 < screenHeight;
 }
 
-int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow) {
-  if (frame.width <= trayProbeX) return -1;
+ColumnSpan FindStripColumns(const ScreenFrame& frame, int32_t row,
+                            int32_t through) {
+  if (row < 0 || row >= frame.height || through < 0 || through >= frame.width ||
+      !IsLightPixel(PixelAt(frame, through, row)))
+    return {through, through};
+  ColumnSpan strip{through, through + 1};
+  while (strip.left > 0 && IsLightPixel(PixelAt(frame, strip.left - 1, row)))
+    --strip.left;
+  while (strip.right < frame.width &&
+         IsLightPixel(PixelAt(frame, strip.right, row)))
+    ++strip.right;
+  return strip;
+}
+
+bool StripHoldsADrag(int32_t stripWidth, int32_t step) {
+  return stripWidth >= trayProbeX + step + kScrollBackMargin;
+}
+
+ReadOutcome LocateTrayStrip() {
+  if (!TrayGeometryFits(cellPitch, centreMaxY, screenFrame.width,
+                        screenFrame.height))
+    return ReadOutcome::NoTray;
+  const TrayGeometry geometry = TrayGeometryFor(cellPitch, centreMaxY);
+  // Under the board's middle column.
+  const auto middle =
+      static_cast<int32_t>((int64_t{centreMinX} + centreMaxX) / 2);
+  const ColumnSpan strip =
+      ThroughTheRing(FindStripColumns(screenFrame, geometry.trayTopRow, middle),
+                     screenFrame.width);
+  if (strip.Width() <= 0) return ReadOutcome::NoTray;
+  if (!StripHoldsADrag(strip.Width(), geometry.dragStep))
+    return ReadOutcome::TrayTooNarrow;
+  const int32_t endRow =
+      FindTrayEndRow(screenFrame, geometry.trayTopRow, strip.left + trayProbeX);
+  if (endRow < 0) return ReadOutcome::NoTray;
+  trayTopRow = geometry.trayTopRow;
+  trayEndRow = endRow;
+  trayLeftColumn = strip.left;
+  trayRightColumn = strip.right;
+  dragStep = geometry.dragStep;
+  return ReadOutcome::Read;
+}
+
+int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow,
+                       int32_t column) {
+  if (column < 0 || column >= frame.width) return -1;
   for (int32_t y = std::max(topRow + 1, 0); y < frame.height - 1; ++y) {
-    const uint8_t* p = PixelAt(frame, trayProbeX, y);
+    const uint8_t* p = PixelAt(frame, column, y);
     if (p[0] == 255 && p[1] == 255 && p[2] == 255) return y;
   }
   return -1;
 }
 
-int32_t ScrollBackDragCount(int32_t trayWidth, int32_t screenWidth,
+int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
                             int64_t draggedDistance) {
-  const int32_t screens =
-      RoundHalfUp(static_cast<long double>(trayWidth) / screenWidth);
-  // Each drag back moves screenWidth - 60 pixels, which for very long trays
-  // falls short of one screen per drag.
-  const int64_t perDrag = screenWidth - 60;
+  const int32_t strips =
+      RoundHalfUp(static_cast<long double>(trayWidth) / stripWidth);
+  // Each drag back falls short of the strip's width, which for very long
+  // trays adds up to more than one drag.
+  const int64_t perDrag = stripWidth - kScrollBackMargin - trayProbeX;
   const int64_t covering =
       perDrag > 0 ? (draggedDistance + perDrag - 1) / perDrag : 0;
-  return static_cast<int32_t>(std::max<int64_t>(screens + 1, covering));
+  return static_cast<int32_t>(std::max<int64_t>(strips + 1, covering));
 }
 
 ReadOutcome ScanTray() {
   trayScrollSteps.clear();
-  const int32_t w = ScreenWidth();
-  TrayGeometry geometry;
-  if (!LocateTrayStrip(w, geometry)) return ReadOutcome::NoTray;
-  const ReadOutcome look = LookBeforePressing(w);
+  trayRewindSteps.clear();
+  SetFrameSize(trayFrame, 0, 0);  // nothing stitched yet
+  const ReadOutcome strip = LocateTrayStrip();
+  if (strip != ReadOutcome::Read) return strip;
+  const ReadOutcome look = LookBeforePressing();
   if (look != ReadOutcome::Read) return look;
+  Scan scan;
+  scan.movedOtherwise.assign(static_cast<size_t>(trayEndRow - trayTopRow), 0);
+  MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
+  const ReadOutcome start = BringTrayToStart(scan);
+  if (start != ReadOutcome::Read) return start;
   StitchedTray tray;
-  tray.filled = geometry.trayWidth;
-  MoveCursor(trayProbeX, trayTopRow);
-  const DragResult drag = DragTrayToEnd(tray, w);
-  JoinStitchedTray(tray, geometry.trayWidth);
+  const DragResult drag = DragTrayToEnd(tray, scan);
+  JoinStitchedTray(tray, scan);
   // Each drag moved the tray at most LargestScroll, so this is enough to get
   // back whatever the measured steps added up to; the tray stops at its
   // start.
   ScrollTrayBack(int64_t{drag.movingDrags + 1} * LargestScroll());
   return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;
-}
-
-ReadOutcome ReadTray() {
-  boardMeanArea = ReadBoard();
-  if (!(boardMeanArea > 0)) return ReadOutcome::NoBoard;
-  if (LatticeTooLarge()) return ReadOutcome::BoardTooLarge;
-  const ReadOutcome scan = ScanTray();
-  if (scan != ReadOutcome::Read) return scan;
-  return ExtractPieces(boardMeanArea, trayTopRow);
 }

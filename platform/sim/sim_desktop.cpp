@@ -31,11 +31,12 @@ namespace sim {
 
 using detail::Current;
 
-void Reset(int32_t width, int32_t height) {
+void Reset(int32_t width, int32_t height, desktop::Point origin) {
   if (width < 0 || height < 0) detail::Fail("Reset with a negative size");
   detail::State& state = Current();
   detail::State fresh;
   std::swap(state, fresh);
+  state.origin = origin;
   state.width = width;
   state.height = height;
   const size_t stride = 3 * static_cast<size_t>(width);
@@ -108,9 +109,9 @@ void SetCounterStep(int64_t ticks) { Current().counterStep = ticks; }
 
 namespace desktop {
 
-ScreenSize GetScreenSize() {
+ScreenRect GetScreenRect() {
   const sim::detail::State& state = sim::detail::Current();
-  return {state.width, state.height};
+  return {state.origin.x, state.origin.y, state.width, state.height};
 }
 
 bool IsCtrlOrAltHeld() {

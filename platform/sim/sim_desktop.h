@@ -33,7 +33,10 @@ struct Application {
   std::function<void(const desktop::PixelTarget& screen)> render;
 };
 
-// A fresh desktop: black screen of the given size, pointer at (0, 0), button
+// A fresh desktop: black screen of the given size whose top-left pixel is
+// `origin` in desktop coordinates (negative for a monitor left of or above
+// the primary one: (-1920, 0) with 3840 x 1080 is two monitors, the primary
+// on the right), pointer at (0, 0), button
 // up, clock 0, empty log and title, no application, no window, no hot key,
 // no timer, no message, every switch back to its default. Events already
 // created stay valid, but lose any pending signal.
@@ -43,9 +46,11 @@ struct Application {
 // the time-out is reached) and SleepMilliseconds (timers due meanwhile
 // fire). PumpOneMessage never waits: it returns false once PostQuit was
 // called and also when no message is queued, so a test's loop ends.
-void Reset(int32_t width, int32_t height);
+void Reset(int32_t width, int32_t height, desktop::Point origin = {0, 0});
 
-desktop::PixelTarget Screen();  // the virtual screen's pixels, writable
+// The virtual screen's pixels, writable: row 0, column 0 is the desktop's
+// top-left pixel (the origin); pointer input comes in desktop coordinates.
+desktop::PixelTarget Screen();
 void SetApplication(Application application);
 void MarkScreenChanged();  // render before the next screen copy
 
@@ -69,6 +74,10 @@ bool WindowOnTop();
 void PostHotKey(int32_t id);
 // Queue the user closing the window.
 void PostClose();
+// Queue a click on the window's Solve button (dropped when it has none).
+void PostSolveClick();
+// The Solve button's label; empty while the window has none.
+std::string SolveButtonLabel();
 bool HotKeyRegistered(int32_t id);
 bool WindowClassRegistered(const std::string& name);
 bool QuitPosted();
@@ -93,7 +102,7 @@ void SetTimersSilent(bool silent);
 void SetTimerLateness(int64_t lateUs);
 // CopyScreenRect fails, as on a locked or secure desktop.
 void SetScreenCopiesRefused(bool refused);
-void SetHotKeyTaken(bool taken);      // RegisterNumpad0HotKey returns false
+void SetHotKeyTaken(bool taken);  // RegisterNumpad0HotKey returns false
 // Ctrl/Alt read as held until the virtual clock reaches this time.
 void HoldModifiersUntil(int64_t timeUs);
 void SetDecimalSeparator(char separator);

@@ -26,15 +26,16 @@ bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
   sim::detail::State& state = sim::detail::Current();
   if (state.screenCopiesRefused) return false;
   RenderIfChanged(state);
-  const ScreenCopyPlan plan =
-      PlanScreenCopy(target, dstX, dstY, width, height, srcX, srcY,
-                     {state.width, state.height});
+  const ScreenCopyPlan plan = PlanScreenCopy(
+      target, dstX, dstY, width, height, srcX, srcY,
+      {state.origin.x, state.origin.y, state.width, state.height});
   if (!plan.LandsInTarget()) return true;
   BlackenOffScreenPart(target, plan);
   for (int32_t row = 0; row < plan.height; ++row)
     std::memcpy(
         target.rows[plan.atY + row] + 3 * plan.atX,
-        state.rows[static_cast<size_t>(plan.screenY + row)] + 3 * plan.screenX,
+        state.rows[static_cast<size_t>(plan.screenY - state.origin.y + row)] +
+            3 * static_cast<size_t>(plan.screenX - state.origin.x),
         3 * static_cast<size_t>(plan.width));
   return true;
 }

@@ -21,7 +21,7 @@ struct PendingTimer {
 };
 
 struct QueuedMessage {
-  enum class Kind { HotKey, Close };
+  enum class Kind { HotKey, Close, SolveClick, SolveRequest };
   Kind kind;
   int32_t id;
 };
@@ -29,16 +29,20 @@ struct QueuedMessage {
 struct WindowRecord {
   desktop::Handle handle = 0;  // 0 while no window exists
   desktop::WindowProcedure procedure = nullptr;
+  std::string className;
   std::string title;
   std::vector<std::string> titleHistory;  // every SetWindowTitle, in order
-  std::string report;  // the text inside the window
+  std::string report;                     // the text inside the window
+  std::string solveButton;  // its label; empty while there is none
   desktop::Point position{0, 0};
   desktop::ScreenSize size{0, 0};
   bool onTop = false;
 };
 
 struct State {
-  // Screen: rows of 3 * width bytes, bytes blue, green, red.
+  // Screen: rows of 3 * width bytes, bytes blue, green, red; its top-left
+  // pixel at `origin` in desktop coordinates.
+  desktop::Point origin{0, 0};
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> pixels;

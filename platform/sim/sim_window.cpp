@@ -1,5 +1,6 @@
 // The simulated window, hot key and message queue. Messages are posted by
-// the test (PostHotKey, PostClose) and dispatched one per PumpOneMessage.
+// the test (PostHotKey, PostClose, PostSolveClick) or by PostSolveRequest,
+// and dispatched one per PumpOneMessage.
 #include "platform/desktop.h"
 #include "platform/sim/sim_state.h"
 
@@ -33,6 +34,12 @@ void DeliverHotKey(int32_t id) {
     state.window.procedure(found->second, desktop::WindowMessage::HotKey, id);
 }
 
+void DeliverToWindow(desktop::WindowMessage message) {
+  const sim::detail::WindowRecord& window = Current().window;
+  if (window.handle != 0 && window.procedure != nullptr)
+    window.procedure(window.handle, message, 0);
+}
+
 void DispatchFirstMessage() {
   sim::detail::State& state = Current();
   const QueuedMessage message = state.messages.front();
@@ -43,6 +50,13 @@ void DispatchFirstMessage() {
       break;
     case QueuedMessage::Kind::Close:
       CloseWindow();
+      break;
+    case QueuedMessage::Kind::SolveClick:
+      if (!Current().window.solveButton.empty())
+        DeliverToWindow(desktop::WindowMessage::SolveClicked);
+      break;
+    case QueuedMessage::Kind::SolveRequest:
+      DeliverToWindow(desktop::WindowMessage::SolveRequested);
       break;
   }
 }
@@ -70,6 +84,12 @@ void PostHotKey(int32_t id) {
 void PostClose() {
   Current().messages.push_back({QueuedMessage::Kind::Close, 0});
 }
+
+void PostSolveClick() {
+  Current().messages.push_back({QueuedMessage::Kind::SolveClick, 0});
+}
+
+std::string SolveButtonLabel() { return Current().window.solveButton; }
 
 bool HotKeyRegistered(int32_t id) { return Current().hotKeys.contains(id); }
 
@@ -106,6 +126,7 @@ Handle CreateMainWindow(const char* className, const char* title) {
   state.window = sim::detail::WindowRecord{};
   state.window.handle = sim::detail::NewHandle();
   state.window.procedure = found->second;
+  state.window.className = className;
   state.window.title = title == nullptr ? "" : title;
   return state.window.handle;
 }
@@ -127,6 +148,21 @@ void SetWindowTitle(Handle window, const std::string& title) {
 
 void SetWindowReport(Handle window, const std::string& text) {
   if (IsTheWindow(window)) Current().window.report = text;
+}
+
+void AddSolveButton(Handle window, const std::string& label) {
+  if (IsTheWindow(window)) Current().window.solveButton = label;
+}
+
+// The simulated desktop has one process: the asker finds the window the
+// test's program made.
+bool PostSolveRequest(const char* className) {
+  const sim::detail::WindowRecord& window = Current().window;
+  if (className == nullptr || window.handle == 0 ||
+      window.className != className)
+    return false;
+  Current().messages.push_back({QueuedMessage::Kind::SolveRequest, 0});
+  return true;
 }
 
 bool RegisterNumpad0HotKey(Handle window, int32_t id) {

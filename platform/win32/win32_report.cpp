@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/win32/win32_button.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int Lay(HDC dc, const ReportFonts& fonts, const std::wstring& text, RECT box,
 void PaintText(HWND window, HDC dc, const std::wstring& text) {
   RECT box{};
   GetClientRect(window, &box);
+  box.bottom = win32::ReportBottom(window) + kMargin;  // the button lies below
   InflateRect(&box, -kMargin, -kMargin);
   const int room = box.bottom - box.top;
   int num = 1, den = 1;

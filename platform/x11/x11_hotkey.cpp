@@ -2,6 +2,8 @@
 // A grab matches the modifier state exactly, so the key is grabbed once for
 // each state of NumLock and CapsLock, and for every keycode that carries
 // either keysym of the key (KP_0 with NumLock on, KP_Insert with it off).
+// A key held down makes the keyboard repeat its press many times a second:
+// only a press after a release counts.
 #include "platform/x11/x11_hotkey.h"
 
 #include <X11/XKBlib.h>
@@ -16,14 +18,24 @@
 
 namespace {
 
+// A key that has sent no repeat for this long was let go without our
+// seeing it (another client grabbed the keyboard meanwhile): its next
+// press counts again. Repeats come many times a second.
+constexpr Time kUnseenReleaseMs = 2000;
+
 struct HotKey {
   desktop::Handle window;
   int32_t id;
   std::vector<KeyCode> keycodes;
   unsigned int modifiers;  // Ctrl and Alt as this keyboard maps them
+  bool down = false;       // pressed, and no release seen since
+  Time lastPress = 0;      // server time of its last press or repeat
 };
 
 std::vector<HotKey> hotKeys;
+// Whether the server leaves out the releases of a repeating key (XKB's
+// detectable auto-repeat); asked for when the first key is grabbed.
+bool repeatsWithoutRelease = false;
 
 // The modifier bit that a key with this keysym sets, or 0.
 unsigned int ModifierOf(Display* display, KeySym wanted) {
@@ -78,6 +90,11 @@ std::vector<unsigned int> LockCombinations(Display* display) {
   return {0, LockMask, numLock, LockMask | numLock};
 }
 
+bool HasKeycode(const HotKey& key, unsigned int keycode) {
+  return std::find(key.keycodes.begin(), key.keycodes.end(), keycode) !=
+         key.keycodes.end();
+}
+
 void Ungrab(Display* display, const HotKey& key) {
   const Window root = x11::RootOf(display);
   for (KeyCode code : key.keycodes)
@@ -90,14 +107,32 @@ void Ungrab(Display* display, const HotKey& key) {
 namespace x11 {
 
 bool MatchHotKey(const XKeyEvent& event, HotKeyHit& hit) {
-  for (const HotKey& key : hotKeys)
+  for (HotKey& key : hotKeys)
     if ((event.state & key.modifiers) == key.modifiers &&
-        std::find(key.keycodes.begin(), key.keycodes.end(), event.keycode) !=
-            key.keycodes.end()) {
-      hit = {key.window, key.id};
+        HasKeycode(key, event.keycode)) {
+      const bool repeat =
+          key.down && event.time - key.lastPress < kUnseenReleaseMs;
+      key.down = true;
+      key.lastPress = event.time;
+      hit = {key.window, key.id, repeat};
       return true;
     }
   return false;
+}
+
+void NoteKeyRelease(Display* display, const XKeyEvent& event) {
+  // Where the server cannot leave out the releases of a repeating key, each
+  // repeat is a release and a press with the same time stamp.
+  if (!repeatsWithoutRelease &&
+      XEventsQueued(display, QueuedAfterReading) > 0) {
+    XEvent next{};
+    XPeekEvent(display, &next);
+    if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
+        next.xkey.time == event.time)
+      return;
+  }
+  for (HotKey& key : hotKeys)
+    if (HasKeycode(key, event.keycode)) key.down = false;
 }
 
 }  // namespace x11
@@ -125,6 +160,10 @@ bool RegisterNumpad0HotKey(Handle window, int32_t id) {
     quiet.Finish();
     return false;
   }
+  // Repeats then come as presses alone, without a release between.
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(display, True, &detectable);
+  repeatsWithoutRelease = detectable != False;
   hotKeys.push_back(std::move(key));
   return true;
 }

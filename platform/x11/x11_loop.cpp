@@ -3,10 +3,12 @@
 #include <X11/Xlib.h>
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_button.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_report.h"
+#include "platform/x11/x11_solve_request.h"
 #include "platform/x11/x11_windows.h"
 
 namespace {
@@ -25,18 +27,39 @@ void ReportDestroyed(Window window) {
     procedure(window, desktop::WindowMessage::Destroyed, 0);
 }
 
+void Tell(Window window, desktop::WindowMessage message, int32_t id = 0) {
+  x11::WindowRecord* record = x11::FindWindowRecord(window);
+  if (record != nullptr && record->procedure != nullptr)
+    record->procedure(window, message, id);
+}
+
 void Dispatch(Display* display, const XEvent& event) {
   switch (event.type) {
     case KeyPress: {
       x11::HotKeyHit hit{};
-      if (!x11::MatchHotKey(event.xkey, hit)) return;
-      x11::WindowRecord* record = x11::FindWindowRecord(hit.window);
-      if (record != nullptr && record->procedure != nullptr)
-        record->procedure(hit.window, desktop::WindowMessage::HotKey, hit.id);
+      if (x11::MatchHotKey(event.xkey, hit)) {
+        if (!hit.repeat)
+          Tell(hit.window, desktop::WindowMessage::HotKey, hit.id);
+      } else if (x11::ButtonPressedBy(event))
+        Tell(event.xkey.window, desktop::WindowMessage::SolveClicked);
       return;
     }
+    case KeyRelease:
+      x11::NoteKeyRelease(display, event.xkey);
+      return;
+    case ButtonPress:
+    case ButtonRelease:
+    case FocusIn:
+    case FocusOut:
+      if (x11::ButtonPressedBy(event))
+        Tell(event.xany.window, desktop::WindowMessage::SolveClicked);
+      return;
     case ClientMessage: {
       const XClientMessageEvent& message = event.xclient;
+      if (x11::IsSolveRequest(message)) {
+        Tell(message.window, desktop::WindowMessage::SolveRequested);
+        return;
+      }
       if (message.format != 32 ||
           static_cast<Atom>(message.data.l[0]) !=
               x11::AtomNamed("WM_DELETE_WINDOW") ||
@@ -55,7 +78,10 @@ void Dispatch(Display* display, const XEvent& event) {
       return;
     case Expose:
       // The last of a series: one paint covers them all.
-      if (event.xexpose.count == 0) x11::PaintReport(event.xexpose.window);
+      if (event.xexpose.count == 0) {
+        x11::PaintReport(event.xexpose.window);
+        x11::PaintButton(event.xexpose.window);
+      }
       return;
     case VisibilityNotify:
       if (event.xvisibility.state != VisibilityUnobscured &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_button.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_windows.h"
 
@@ -89,10 +90,17 @@ void PaintLocked(Display* display, Window window, const std::string& text) {
   if (!XGetWindowAttributes(display, window, &attributes) ||
       !OpenFonts(display))
     return;
-  XClearWindow(display, window);
+  // The report's part of the window only: a button below it stays drawn.
+  const int bottom = x11::ReportBottom(window, attributes.height);
+  if (bottom <= 0) return;  // not placed yet: the first Expose paints it
+  XClearArea(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+             static_cast<unsigned>(bottom), False);
   XftDraw* draw =
       XftDrawCreate(display, window, attributes.visual, attributes.colormap);
   if (draw == nullptr) return;
+  XRectangle reportArea{0, 0, static_cast<unsigned short>(attributes.width),
+                        static_cast<unsigned short>(bottom)};
+  XftDrawSetClipRectangles(draw, 0, 0, &reportArea, 1);
   const int width = attributes.width - 2 * kMargin;
   int y = kMargin;
   bool headline = true;

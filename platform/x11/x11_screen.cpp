@@ -94,18 +94,19 @@ void ReleaseSharedImage(XImage* image) {
 
 namespace desktop {
 
-ScreenSize GetScreenSize() {
+// The root window spans every monitor, from (0, 0).
+ScreenRect GetScreenRect() {
   Display* display = x11::Connection();
-  if (display == nullptr) return {0, 0};
+  if (display == nullptr) return {0, 0, 0, 0};
   const int screen = DefaultScreen(display);
-  return {DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
 bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   Display* display = x11::Connection();
-  const ScreenCopyPlan plan = PlanScreenCopy(
-      target, dstX, dstY, width, height, srcX, srcY, GetScreenSize());
+  const ScreenCopyPlan plan = PlanScreenCopy(target, dstX, dstY, width, height,
+                                             srcX, srcY, GetScreenRect());
   if (!plan.LandsInTarget()) return display != nullptr;
   BlackenLandingPart(target, plan);
   if (display == nullptr) return false;
@@ -117,10 +118,10 @@ bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
     ReleaseSharedImage(image);
     return true;
   }
-  XImage* image = XGetImage(display, x11::RootOf(display), plan.screenX,
-                            plan.screenY, static_cast<unsigned>(plan.width),
-                            static_cast<unsigned>(plan.height), AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(display, x11::RootOf(display), plan.screenX, plan.screenY,
+                static_cast<unsigned>(plan.width),
+                static_cast<unsigned>(plan.height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   x11::CopyImageToTarget(*image, target, plan.atX, plan.atY);
   XDestroyImage(image);

@@ -9,6 +9,7 @@
 
 #include "platform/desktop.h"
 #include "platform/main_icon.h"
+#include "platform/x11/x11_button.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_report.h"
 #include "platform/x11/x11_windows.h"
@@ -216,6 +217,7 @@ WindowRecord* FindWindowRecord(Window id) {
 
 void ForgetWindow(Window id) {
   ForgetReport(id);
+  ForgetButton(id);
   std::erase_if(windows, [id](const WindowRecord& r) { return r.id == id; });
 }
 
@@ -316,6 +318,11 @@ void PlaceWindowOnTop(Handle window, int32_t x, int32_t y, int32_t width,
   }
   XMapRaised(display, id);
   XSync(display, False);
+}
+
+void AddSolveButton(Handle window, const std::string& label) {
+  if (x11::FindWindowRecord(window) != nullptr)
+    x11::AddButton(static_cast<Window>(window), label);
 }
 
 void SetWindowTitle(Handle window, const std::string& title) {

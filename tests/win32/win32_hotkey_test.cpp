@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop.h"
+#include "platform/win32/win32_desktop.h"
 #include "tests/win32/win32_test_support.h"
 
 namespace {
@@ -75,6 +76,37 @@ TEST_F(HotKeyTest, PressingTheKeysTellsTheProcedure) {
   PressHotKey();
   PumpBriefly();
   EXPECT_TRUE(SolverCalls().empty());
+}
+
+// Registered so that the keyboard's repeats of a held key post nothing.
+TEST(HotKeyFlagsTest, CtrlAltAndNoRepeat) {
+  EXPECT_EQ(win32::kHotKeyModifiers,
+            static_cast<unsigned int>(MOD_ALT | MOD_CONTROL | MOD_NOREPEAT));
+}
+
+bool RunsUnderWine() {
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr &&
+         GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// A key held down repeats its press: one call, and the next press another.
+TEST_F(HotKeyTest, AHeldKeyCountsOnce) {
+  if (RunsUnderWine())
+    GTEST_SKIP() << "wine posts the repeats of a hot key whatever its flags";
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  SetForegroundWindow(Hwnd());
+  PumpBriefly();
+  SolverCalls().clear();
+  SendKey(VK_CONTROL, true);
+  SendKey(VK_MENU, true);
+  for (int repeat = 0; repeat < 5; ++repeat) SendKey(VK_NUMPAD0, true);
+  for (const WORD key : {VK_NUMPAD0, VK_MENU, VK_CONTROL}) SendKey(key, false);
+  ASSERT_TRUE(PumpUntil([] { return !SolverCalls().empty(); }));
+  PumpBriefly();
+  EXPECT_EQ(SolverCalls().size(), 1u);
+  PressHotKey();
+  EXPECT_TRUE(PumpUntil([] { return SolverCalls().size() == 2; }));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr int32_t kScreenHeight = 768;
 
 TEST(ScreenSizeTest, IsTheDisplaysSizeInPhysicalPixels) {
   EXPECT_TRUE(win32::DeclareDpiAware());
-  const desktop::ScreenSize size = desktop::GetScreenSize();
+  const desktop::ScreenRect size = desktop::GetScreenRect();
   EXPECT_EQ(size.width, kScreenWidth);
   EXPECT_EQ(size.height, kScreenHeight);
 }
@@ -42,13 +42,13 @@ class ScreenTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { pattern.reset(); }
   void SetUp() override {
-    screen = desktop::GetScreenSize();
+    screen = desktop::GetScreenRect();
     ASSERT_EQ(screen.width, kScreenWidth);
     ASSERT_EQ(screen.height, kScreenHeight);
     ASSERT_TRUE(pattern->WaitUntilOnScreen());
   }
   inline static std::unique_ptr<TestWindow> pattern;
-  desktop::ScreenSize screen{};
+  desktop::ScreenRect screen{};
 };
 
 TEST_F(ScreenTest, WholeScreenCopyHasExactBlueGreenRedBytes) {

@@ -256,7 +256,7 @@ constexpr char kLPuzzle[] =
     "piece 40 90 200\n.X\nXX\n";
 
 struct Screenshot {
-  explicit Screenshot(desktop::ScreenSize size)
+  explicit Screenshot(desktop::ScreenRect size)
       : width(size.width),
         height(size.height),
         bytes(3 * static_cast<size_t>(size.width) * size.height) {
@@ -274,7 +274,7 @@ class PracticeWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(x11::OpenDisplay());
     ASSERT_NE(probe.display, nullptr);
-    screen = desktop::GetScreenSize();
+    screen = desktop::GetScreenRect();
   }
   void TearDown() override {
     desktop::ReleaseLeft();
@@ -374,7 +374,7 @@ class PracticeWindowTest : public ::testing::Test {
   }
 
   x11test::Probe probe;
-  desktop::ScreenSize screen{};
+  desktop::ScreenRect screen{};
   Puzzle puzzle;
   PracticeModel model;
   std::string puzzlePath;

@@ -145,6 +145,24 @@ TEST_F(HotKeyTest, ProcedureGetsTheRegisteredIdAndNothingAfterUnregister) {
   EXPECT_EQ(HotKeyCalls(7), 1);
 }
 
+// Held past the keyboard's repeat delay (660 ms unless set), the key
+// repeats many times: one press all the same.
+TEST_F(HotKeyTest, AHeldKeyCountsOnceAndTheNextPressAgain) {
+  ASSERT_TRUE(desktop::RegisterNumpad0HotKey(window, kHotKeyId));
+  probe.Key(XK_Control_L, true);
+  probe.Key(XK_Alt_L, true);
+  probe.Key(XK_KP_Insert, true);
+  for (int fifth = 0; fifth < 8; ++fifth) x11test::PumpBriefly();
+  probe.Key(XK_KP_Insert, false);
+  probe.Key(XK_Alt_L, false);
+  probe.Key(XK_Control_L, false);
+  EXPECT_TRUE(x11test::PumpUntil([] { return HotKeyCalls(kHotKeyId) > 0; }));
+  x11test::PumpBriefly();
+  EXPECT_EQ(HotKeyCalls(kHotKeyId), 1);
+  Press({XK_Control_L, XK_Alt_L, XK_KP_Insert});
+  EXPECT_TRUE(x11test::PumpUntil([] { return HotKeyCalls(kHotKeyId) == 2; }));
+}
+
 // What a run does between its steps: it handles what has come and goes on,
 // never waiting for more.
 TEST_F(HotKeyTest, PendingPressesAreDispatchedWithoutWaiting) {

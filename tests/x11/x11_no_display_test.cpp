@@ -18,7 +18,7 @@ TEST(NoDisplayTest, EveryOperationIsAHarmlessNoOp) {
   EXPECT_FALSE(x11::OpenDisplay());
   EXPECT_FALSE(x11::OpenDisplay());  // asking again changes nothing
 
-  const desktop::ScreenSize size = desktop::GetScreenSize();
+  const desktop::ScreenRect size = desktop::GetScreenRect();
   EXPECT_EQ(size.width, 0);
   EXPECT_EQ(size.height, 0);
 

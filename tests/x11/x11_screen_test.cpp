@@ -24,12 +24,12 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(x11::OpenDisplay());
     ASSERT_NE(probe.display, nullptr);
-    screen = desktop::GetScreenSize();
+    screen = desktop::GetScreenRect();
     pattern = probe.MakeWindow(0, 0, screen.width, screen.height, {0, 0, 0});
     probe.Paint(pattern, screen.width, screen.height, PatternAt);
   }
   x11test::Probe probe;
-  desktop::ScreenSize screen{};
+  desktop::ScreenRect screen{};
   Window pattern = None;
 };
 
@@ -37,7 +37,7 @@ TEST(ScreenSizeTest, IsTheDefaultScreensSize) {
   ASSERT_TRUE(x11::OpenDisplay());
   x11test::Probe probe;
   ASSERT_NE(probe.display, nullptr);
-  const desktop::ScreenSize size = desktop::GetScreenSize();
+  const desktop::ScreenRect size = desktop::GetScreenRect();
   EXPECT_EQ(size.width, DisplayWidth(probe.display, 0));
   EXPECT_EQ(size.height, DisplayHeight(probe.display, 0));
   EXPECT_GT(size.width, 0);
