@@ -48,6 +48,20 @@ bool DropTaken(const DragPoints& points) {
   return !ShowsFreeCell(ScreenPixel(points.targetX, points.targetY));
 }
 
+// A puzzle slower than the release's pause (a busy one, say) shows the
+// drop only later: the target cell is watched this much longer, every
+// kDropLookPause ticks, before a drop counts as refused.
+constexpr int32_t kLateDropTicks = 500;  // 1 s
+constexpr int32_t kDropLookPause = 5;
+
+bool DropTakenLate(const DragPoints& points) {
+  for (int32_t i = 0; i < kLateDropTicks / (kDropLookPause + 1); ++i) {
+    WaitTicks(kDropLookPause);
+    if (DropTaken(points)) return true;
+  }
+  return false;
+}
+
 // The centres of the board cells the piece covers once dropped.
 std::vector<desktop::Point> TargetCells(const elem& piece,
                                         const Tplace& placement) {
@@ -150,6 +164,7 @@ void DragPieces(PieceProgress beforePiece) {
     const Tplace& placement = piece.placements[searchStack[level].current];
     const DragPoints points = DragPointsFor(piece, placement);
     DragOnePiece(points, TargetCells(piece, placement));
-    if (!DropTaken(points)) throw RunStopped{RunStop::DropIgnored};
+    if (!DropTaken(points) && !DropTakenLate(points))
+      throw RunStopped{RunStop::DropIgnored};
   }
 }

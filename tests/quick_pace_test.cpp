@@ -12,11 +12,14 @@
 
 #include "pacing/pace.h"
 #include "pacing/pacing.h"
+#include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
 #include "practice/late_answers.h"
 #include "practice/picture.h"
 #include "practice/sim_app.h"
 #include "puzzles/generator.h"
+#include "puzzles/puzzle_file.h"
+#include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
 #include "vision/frame.h"
@@ -41,8 +44,10 @@ constexpr int64_t kGlideStep = 3;       // before each glide step
 constexpr int64_t kReleasePause = 201;  // around a piece's release
 constexpr int64_t kDragPause = 31;      // around a scrolling drag's steps
 // After a scrolling drag's pause the scan looks until two looks agree: up
-// to 24 more looks, 6 periods apart.
+// to 24 more looks, 6 periods apart; where the tray seems not to have moved,
+// it watches for a late move up to 1 s more, and then settles once more.
 constexpr int64_t kScanLooks = 24 * 6;
+constexpr int64_t kLateMoveWatch = 500 + kScanLooks;
 
 // Where the input stands in the drag it belongs to.
 struct DragState {
@@ -60,7 +65,8 @@ int64_t PrescribedBoundPeriods(const InputRecord& before,
   if (input.kind == Kind::Release)
     return scrolling ? kDragPause : kReleasePause;
   if (before.kind == Kind::Release)
-    return scrolling ? kDragPause + kScanLooks : kReleasePause;
+    return scrolling ? kDragPause + kScanLooks + kLateMoveWatch
+                     : kReleasePause;
   if (drag.held) return kGlideStep;
   return kDragPause + kScanLooks;  // the scan's first looks
 }
@@ -144,6 +150,47 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuickPaceAgainstLatePuzzles,
                            return info.param.name;
                          });
 
+// A puzzle that answers later than a drag's pauses (a busy machine): a
+// scrolling drag seems not to have moved the tray, and a drop seems refused,
+// until the puzzle catches up. Both paces wait for it, read the whole tray
+// and solve it, rather than stopping the scan at its first screen.
+struct PaceLateCase {
+  const char* name;
+  Pace pace;
+  int answerMs;
+};
+
+void PrintTo(const PaceLateCase& c, std::ostream* out) { *out << c.name; }
+
+class BothPacesAgainstSlowPuzzles
+    : public QuickPaceTest,
+      public testing::WithParamInterface<PaceLateCase> {};
+
+TEST_P(BothPacesAgainstSlowPuzzles, ReadTheWholeTrayAndSolve) {
+  const Puzzle puzzle = WideTrayPuzzle(GetParam().answerMs);
+  const std::shared_ptr<PracticeModel> model = AttachPracticeToSim(puzzle);
+  const std::string title = Run(GetParam().pace);
+
+  EXPECT_EQ(title.rfind("solver time=", 0), 0u) << title;
+  // The last drop shows as the puzzle catches up.
+  desktop::SleepMilliseconds(GetParam().answerMs);
+  uint8_t pixel[3];
+  uint8_t* rows[1] = {pixel};
+  desktop::CopyScreenRect({rows, 1, 1}, 0, 0, 1, 1, 0, 0);
+  EXPECT_EQ(PlacedCount(*model), static_cast<int>(PiecesOf(puzzle).size()));
+  EXPECT_TRUE(IsSolved(*model)) << StatusText(*model);
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BothPacesAgainstSlowPuzzles,
+    testing::Values(PaceLateCase{"Prescribed150msLate", Pace::Prescribed, 150},
+                    PaceLateCase{"Prescribed450msLate", Pace::Prescribed, 450},
+                    PaceLateCase{"Quick450msLate", Pace::Quick, 450}),
+    [](const testing::TestParamInfo<PaceLateCase>& info) {
+      return info.param.name;
+    });
+
 TEST_F(QuickPaceTest, ThePrescribedPaceKeepsItsOwnBounds) {
   // The bounds above are the prescribed pace's own: checked here on it.
   const std::shared_ptr<PracticeModel> model =
@@ -153,20 +200,32 @@ TEST_F(QuickPaceTest, ThePrescribedPaceKeepsItsOwnBounds) {
   EXPECT_TRUE(PausesOverTheirBound().empty());
 }
 
+// The demo puzzle: 42 pieces, a tray of about three screens.
+Puzzle DemoPuzzle() {
+  Puzzle puzzle;
+  PuzzleError error;
+  EXPECT_TRUE(ReadPuzzleFile(
+      KARVENTO_SOURCE_DIR "/practice/puzzles/wide-tray.txt", puzzle, error))
+      << error.message;
+  return puzzle;
+}
+
 TEST_F(QuickPaceTest, IsFasterAndReportsTheSameSearch) {
-  AttachPracticeToSim(WideTrayPuzzle(0));
+  sim::Reset(1920, 1080);
+  AttachPracticeToSim(DemoPuzzle());
   const std::string prescribed = Run(Pace::Prescribed);
   const int64_t prescribedUs = sim::VirtualMicroseconds();
   const int64_t prescribedSteps = stepCount;
 
-  sim::Reset(1280, 800);
-  AttachPracticeToSim(WideTrayPuzzle(0));
+  sim::Reset(1920, 1080);
+  AttachPracticeToSim(DemoPuzzle());
   const std::string quick = Run(Pace::Quick);
   EXPECT_EQ(stepCount, prescribedSteps);
   EXPECT_EQ(quick.substr(quick.rfind(' ')),
             prescribed.substr(prescribed.rfind(' ')));
   // A puzzle that answers at once spares nearly every pause.
-  EXPECT_LT(sim::VirtualMicroseconds() * 5, prescribedUs);
+  EXPECT_LT(sim::VirtualMicroseconds() * 5, prescribedUs)
+      << sim::VirtualMicroseconds() << " us against " << prescribedUs;
 }
 
 TEST_F(QuickPaceTest, TheQuickGlideStillPassesThroughIntermediatePoints) {
@@ -334,11 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EveryDropSentBack100msLate", Refusal::EveryDrop, 100,
                     "solver: a piece did not stay on the board"},
         RefusalCase{"NoInputTaken", Refusal::EverythingIgnored, 0,
-                    "solver: a piece did not stay on the board"},
-        // Later than the pauses: the glide is still being
-        // drawn after the release, as in the prescribed pace
-        // (which reads only the tray's first screen of it).
-        RefusalCase{"AnswersLaterThanEveryPause", Refusal::None, 450, nullptr}),
+                    "solver: a piece did not stay on the board"}),
     [](const testing::TestParamInfo<RefusalCase>& info) {
       return info.param.name;
     });

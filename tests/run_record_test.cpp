@@ -143,8 +143,9 @@ TEST_F(RunRecordTest, AFailedRunRecordsThePuzzleAsReadAndItsFigures) {
       << error.message;
   EXPECT_EQ(read, puzzle);  // the file's own colours, as drawn
 
-  // The scan's seconds hold its paced waits; every other phase is one
-  // step of the counter.
+  // The scan's seconds hold its paced waits (with a second's watch after
+  // each drag that moved nothing); every other phase is one step of the
+  // counter.
   std::vector<std::string> lines;
   std::istringstream text(ReadText(Record() / "run.txt"));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
@@ -152,7 +153,7 @@ TEST_F(RunRecordTest, AFailedRunRecordsThePuzzleAsReadAndItsFigures) {
   EXPECT_EQ(lines[0], std::string("title ").append(title));
   EXPECT_EQ(lines[1], "pace prescribed");
   EXPECT_EQ(lines[2], "seconds reading the board 0.000123");
-  EXPECT_EQ(lines[3].rfind("seconds scanning the tray 0.", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[3].rfind("seconds scanning the tray 2.", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], "seconds reading the pieces 0.000123");
   EXPECT_EQ(lines[5], "seconds searching 0.000123");
   std::string steps = "tray scroll steps";

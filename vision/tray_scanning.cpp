@@ -84,15 +84,18 @@ ScrollMeasurement MeasureBetween(const ScreenFrame& before,
 // One drag along the strip's top row (tray background), pressed `from`
 // columns right of the strip's left edge and released at `to`. In quick
 // pace the pauses after the move and the release end once the strip shows
-// the whole move from `before`: a puzzle part way through drawing it (a
-// busy one can pause half way) shows no one scroll yet. `spare` is scratch.
+// the whole move from `before`, every row of it. `spare` is scratch.
 void DragTray(int32_t from, int32_t to, const ScreenFrame& before,
               ScreenFrame& spare) {
   const bool leftwards = to < from;
   const Answered moved = [&] {
     LookAtStrip(spare);
     const ScrollMeasurement move = MeasureBetween(before, spare, leftwards);
-    return move.consistent && move.shift > 0;
+    return move.consistent && move.shift > 0 &&
+           (leftwards ? UnchangedRowsFitShift(before, spare, move.shift,
+                                              ScrollTolerance())
+                      : UnchangedRowsFitShift(spare, before, move.shift,
+                                              ScrollTolerance()));
   };
   MoveCursor(trayLeftColumn + from, trayTopRow);
   PauseWithoutAnswer(kDragPause);
@@ -178,6 +181,37 @@ ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
   return move;
 }
 
+// A puzzle slower than a drag's pauses (a busy one, say) shows the drag's
+// move only later: until this long after the release, the strip is watched
+// every kLookPause ticks before a tray that seems not to have moved counts
+// as stopped.
+constexpr int32_t kLateMoveTicks = 500;  // 1 s
+
+bool StripMovesLate(const ScreenFrame& before, ScreenFrame& look,
+                    bool leftwards) {
+  const int32_t waited = runPace == Pace::Quick ? kQuickMoveBound : kDragPause;
+  const int32_t looks = (kLateMoveTicks - waited) / (kLookPause + 1);
+  for (int32_t i = 0; i < looks; ++i) {
+    WaitTicks(kLookPause);
+    LookAtStrip(look);
+    const ScrollMeasurement move = MeasureBetween(before, look, leftwards);
+    if (move.consistent && move.shift > 0) return true;
+  }
+  return false;
+}
+
+// How far the drag just made moved the tray, from scan.before to the settled
+// strip in scan.after; inconsistent when the strip does not settle.
+ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
+  if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
+  const ScrollMeasurement move = MeasureMove(scan, leftwards);
+  if (!move.consistent || move.shift != 0 ||
+      !StripMovesLate(scan.before, scan.spare, leftwards))
+    return move;
+  if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
+  return MeasureMove(scan, leftwards);
+}
+
 // Drags right until a drag no longer moves the tray; scan.before then shows
 // the strip at its start.
 ReadOutcome BringTrayToStart(Scan& scan) {
@@ -187,9 +221,7 @@ ReadOutcome BringTrayToStart(Scan& scan) {
     return ReadOutcome::TrayDoesNotSettle;
   while (true) {
     DragTray(trayProbeX, trayProbeX + dragStep, scan.before, scan.spare);
-    if (!LookAtSettledStrip(scan.after, scan.spare))
-      return ReadOutcome::TrayDoesNotSettle;
-    const ScrollMeasurement move = MeasureMove(scan, false);
+    const ScrollMeasurement move = MeasureDrag(scan, false);
     if (!move.consistent) return ReadOutcome::TrayDoesNotSettle;
     std::swap(scan.before, scan.after);
     if (move.shift == 0) return ReadOutcome::Read;
@@ -216,8 +248,7 @@ DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   AppendColumns(tray, scan.before, keptEnd);
   while (true) {
     DragTray(dragStep + trayProbeX, trayProbeX, scan.before, scan.spare);
-    if (!LookAtSettledStrip(scan.after, scan.spare)) return result;
-    const ScrollMeasurement scroll = MeasureMove(scan, true);
+    const ScrollMeasurement scroll = MeasureDrag(scan, true);
     if (!scroll.consistent) return result;
     if (scroll.shift == 0) break;
     ++result.movingDrags;
