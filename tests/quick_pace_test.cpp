@@ -65,8 +65,7 @@ int64_t PrescribedBoundPeriods(const InputRecord& before,
   if (input.kind == Kind::Release)
     return scrolling ? kDragPause : kReleasePause;
   if (before.kind == Kind::Release)
-    return scrolling ? kDragPause + kScanLooks + kLateMoveWatch
-                     : kReleasePause;
+    return scrolling ? kDragPause + kScanLooks + kLateMoveWatch : kReleasePause;
   if (drag.held) return kGlideStep;
   return kDragPause + kScanLooks;  // the scan's first looks
 }
@@ -385,15 +384,15 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, QuickPaceAgainstRefusals,
-    testing::Values(
-        RefusalCase{"EveryDropSentBack", Refusal::EveryDrop, 0,
-                    "solver: a piece did not stay on the board"},
-        // The held piece shows on the target until the puzzle
-        // answers the release: only then may the drop be judged.
-        RefusalCase{"EveryDropSentBack100msLate", Refusal::EveryDrop, 100,
-                    "solver: a piece did not stay on the board"},
-        RefusalCase{"NoInputTaken", Refusal::EverythingIgnored, 0,
-                    "solver: a piece did not stay on the board"}),
+    testing::Values(RefusalCase{"EveryDropSentBack", Refusal::EveryDrop, 0,
+                                "solver: a piece did not stay on the board"},
+                    // The held piece shows on the target until the puzzle
+                    // answers the release: only then may the drop be judged.
+                    RefusalCase{"EveryDropSentBack100msLate",
+                                Refusal::EveryDrop, 100,
+                                "solver: a piece did not stay on the board"},
+                    RefusalCase{"NoInputTaken", Refusal::EverythingIgnored, 0,
+                                "solver: a piece did not stay on the board"}),
     [](const testing::TestParamInfo<RefusalCase>& info) {
       return info.param.name;
     });

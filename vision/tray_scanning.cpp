@@ -75,10 +75,9 @@ int32_t LargestScroll();
 // (rewinding) to the right.
 ScrollMeasurement MeasureBetween(const ScreenFrame& before,
                                  const ScreenFrame& after, bool leftwards) {
-  return leftwards ? MeasureScroll(before, after, LargestScroll(),
-                                   ScrollTolerance())
-                   : MeasureScroll(after, before, LargestScroll(),
-                                   ScrollTolerance());
+  return leftwards
+             ? MeasureScroll(before, after, LargestScroll(), ScrollTolerance())
+             : MeasureScroll(after, before, LargestScroll(), ScrollTolerance());
 }
 
 // One drag along the strip's top row (tray background), pressed `from`
