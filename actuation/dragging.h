@@ -24,7 +24,9 @@ DragPoints DragPointsFor(const elem& piece, const Tplace& placement);
 using PieceProgress = void (*)(size_t piece, size_t count);
 
 // Every level of searchStack: jump, press, glide 40 steps, release, with the
-// fixed pauses between, all through the run's guard. The button is up again
-// after every piece. Throws RunStopped{RunStop::DropIgnored} when the target
-// cell still shows free board (pure white) after a drop.
+// fixed pauses between, all through the run's guard; in quick pace a
+// shorter glide, and pauses that end once the screen shows the puzzle's
+// answer (pacing/pace.h). The button is up again after every piece. Throws
+// RunStopped{RunStop::DropIgnored} when the target cell still shows free
+// board (pure white) after a drop.
 void DragPieces(PieceProgress beforePiece = nullptr);

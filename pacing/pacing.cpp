@@ -46,7 +46,7 @@ void WaitTicks(int32_t n) {
   for (int64_t period = 0; period <= n; ++period) WaitOnePeriod();
 }
 
-void GlideCursor(int32_t x, int32_t y, int32_t steps) {
+void GlideCursor(int32_t x, int32_t y, int32_t steps, int32_t stepTicks) {
   if (steps < 1) {
     MoveCursor(x, y);
     return;
@@ -57,7 +57,7 @@ void GlideCursor(int32_t x, int32_t y, int32_t steps) {
   const long double dx = (x - cx) / steps;
   const long double dy = (y - cy) / steps;
   for (int32_t step = 0; step < steps; ++step) {
-    WaitTicks(2);
+    WaitTicks(stepTicks);
     cx += dx;
     cy += dy;
     MoveCursor(RoundHalfUp(cx), RoundHalfUp(cy));

@@ -29,10 +29,13 @@ void WaitTicks(int32_t n);
 void ResumeTimerPacing();
 // The timer callback: signals timerEvent, nothing else.
 void TimerTick();
+// The pause before each step of a glide.
+constexpr int32_t kGlideStepTicks = 2;
 // Moves the pointer to (x, y) in `steps` equal steps, each after
-// WaitTicks(2), through MoveCursor; buttons are left as they are. Fewer than
-// 1 step jumps.
-void GlideCursor(int32_t x, int32_t y, int32_t steps);
+// WaitTicks(stepTicks), through MoveCursor; buttons are left as they are.
+// Fewer than 1 step jumps.
+void GlideCursor(int32_t x, int32_t y, int32_t steps,
+                 int32_t stepTicks = kGlideStepTicks);
 // Waits, polling, until neither Ctrl nor Alt is held, for at most about
 // maxTicks periods. True when they were released in time.
 bool WaitForModifiersReleased(int32_t maxTicks);

@@ -54,7 +54,7 @@ int Usage() {
                "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
                "tray textured|flat, board high|low,\n"
                "       window X Y WIDTH HEIGHT, scroll PIXELS, scrollbar, "
-               "caption left|right, colours N\n");
+               "caption left|right, colours N, answer MS\n");
   return kBadInput;
 }
 

@@ -63,6 +63,9 @@ struct PuzzleStyle {
   bool scrollBar = false;  // along the strip's bottom rows
   CaptionSide caption = CaptionSide::None;
   int paletteSize = 0;  // colours repeat from this many; 0: each its own
+  // Milliseconds the puzzle lets pass before it answers the mouse (the tray
+  // follows, a piece is taken up, a drop is shown); 0: at once.
+  int answerMs = 0;
   friend bool operator==(const PuzzleStyle&, const PuzzleStyle&) = default;
 };
 

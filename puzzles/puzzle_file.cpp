@@ -199,6 +199,7 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
   if (name == "scroll") return ParseWholeNumber(value, 0, 999999, style.scroll);
   if (name == "caption") return ParseCaption(value, style.caption);
   if (name == "colours") return ParsePaletteSize(value, style.paletteSize);
+  if (name == "answer") return ParseWholeNumber(value, 0, 5000, style.answerMs);
   return false;
 }
 
@@ -274,7 +275,7 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
                       "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
                       "tray textured|flat, board high|low, window X Y W H, "
                       "scroll 0..999999, scrollbar, caption left|right, "
-                      "colours 0 or 2..1000)");
+                      "colours 0 or 2..1000, answer 0..5000)");
     }
     i += 1 + count;
   }
@@ -378,6 +379,7 @@ std::string StyleLine(const PuzzleStyle& style) {
     line << " caption "
          << (style.caption == CaptionSide::Left ? "left" : "right");
   if (style.paletteSize >= 2) line << " colours " << style.paletteSize;
+  if (style.answerMs > 0) line << " answer " << style.answerMs;
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 

@@ -6,12 +6,14 @@
 //   style NAME VALUE…  how the practice puzzle draws it, once, anywhere:
 //                      pitch 10..80, margin 0..2000 (tray pixels after the
 //                      last piece), pieces blocks|cells, tray textured|flat,
-//                      board high|low; and where the user keeps it:
-//                      window X Y W H (its client area on screen; X and Y
-//                      may be negative; a size of 0: full screen), scroll
-//                      0..999999 (pixels the tray starts scrolled),
-//                      scrollbar (no value), caption left|right, colours 0
-//                      or 2..1000 (pieces in that many colours, repeating)
+//                      board high|low, answer 0..5000 (milliseconds
+//                      before the puzzle answers the mouse); and where the
+//                      user keeps it: window X Y W H (its client area on
+//                      screen; X and Y may be negative; a size of 0: full
+//                      screen), scroll 0..999999 (pixels the tray starts
+//                      scrolled), scrollbar (no value), caption left|right,
+//                      colours 0 or 2..1000 (pieces in that many colours,
+//                      repeating)
 #pragma once
 
 #include <string>

@@ -185,6 +185,17 @@ check_record() {
   read_record "$record" "$reading"
 }
 
+# check_quick_record STATE: a solved run in quick pace kept by --keep-runs:
+# its run.txt says the pace and the seconds per piece placed.
+check_quick_record() {
+  local state=$1 record
+  record_written() { record=$(record_folder "$state") && [[ -n $record && -s $record/run.txt ]]; }
+  TIMEOUT=60 wait_for record_written || fail "no record of the run"
+  grep -qx "pace quick" "$record/run.txt" || fail "run.txt does not say the pace"
+  grep -q "^seconds per piece " "$record/run.txt" || fail "run.txt has no time per piece"
+  grep "^seconds" "$record/run.txt"
+}
+
 # read_record RECORD STATUS: the README's command for a failed run's record,
 # run with the script's `reader` (an array: karvento-read, or wine and
 # karvento-read.exe) in the folder that holds it, reads it with that exit

@@ -6,6 +6,7 @@
 
 #include "karvento_version.h"
 #include "pacing/guarded_input.h"
+#include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "shell/count_down.h"
 #include "shell/solve_run.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kHelp =
     "karvento-solver - solve the polyomino-packing puzzle on screen\n"
     "\n"
-    "Usage: karvento-solver [--keep-runs]\n"
+    "Usage: karvento-solver [--keep-runs] [--quick]\n"
     "  or:  karvento-solver --solve\n"
     "\n"
     "Opens a small always-on-top window. Ctrl+Alt+Numpad 0, the window's\n"
@@ -32,6 +33,8 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --keep-runs  keep the record of every run, not only of those that fail\n"
+    "  --quick      pause only until the puzzle answers, never longer than\n"
+    "               the prescribed pauses\n"
     "  --solve      ask the karvento-solver already running for a run (as the\n"
     "               hot key does), then exit\n"
     "  --help       print this help and exit\n"
@@ -153,8 +156,13 @@ int RunSolverCommand(SolverCommand command) {
 
 bool ApplyCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) != "--keep-runs") return false;
-    keepEveryRun = true;
+    const std::string_view option = argv[i];
+    if (option == "--keep-runs")
+      keepEveryRun = true;
+    else if (option == "--quick")
+      runPace = Pace::Quick;
+    else
+      return false;
   }
   return true;
 }

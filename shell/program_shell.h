@@ -16,7 +16,7 @@ constexpr const char* kHotKeyTakenTitle =
 constexpr const char* kSolveButtonLabel = "Solve";
 
 constexpr const char* kUsage =
-    "usage: karvento-solver [--keep-runs]\n"
+    "usage: karvento-solver [--keep-runs] [--quick]\n"
     "       karvento-solver --solve | --help | --version\n";
 constexpr const char* kNoneRunning =
     "karvento-solver: no karvento-solver is running\n";
@@ -44,8 +44,8 @@ constexpr bool NeedsDesktop(SolverCommand command) {
 // finds no karvento-solver running, 2 for bad usage.
 int RunSolverCommand(SolverCommand command);
 
-// The command line: nothing, or --keep-runs (sets keepEveryRun). False for
-// anything else.
+// The command line: nothing, --keep-runs (sets keepEveryRun) and/or --quick
+// (runs in the quick pace). False for anything else.
 bool ApplyCommandLine(int argc, const char* const* argv);
 
 void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,

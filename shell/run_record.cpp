@@ -37,9 +37,14 @@ bool WriteFiles(const fs::path& folder, const RunRecord& record) {
 std::string RunText(const RunRecord& record) {
   std::ostringstream text;
   text << "title " << record.title << '\n';
-  for (const PhaseTime& phase : record.phases)
+  if (!record.pace.empty()) text << "pace " << record.pace << '\n';
+  for (const PhaseTime& phase : record.phases) {
     text << "seconds " << phase.phase << ' ' << SecondsText(phase.seconds, '.')
          << '\n';
+    if (phase.phase == kPlacingPhase && record.piecesPlaced > 0)
+      text << "seconds per piece "
+           << SecondsText(phase.seconds / record.piecesPlaced, '.') << '\n';
+  }
   text << "tray scroll steps";
   for (int32_t step : record.scrollSteps) text << ' ' << step;
   text << '\n';

@@ -4,8 +4,9 @@
 //   screen.png   the capture
 //   tray.png     the stitched tray, when the scan got that far
 //   puzzle.txt   the board and pieces as read, when the board was read
-//   run.txt      the final title, the seconds of each phase, the tray's
-//                scroll steps, and whether the run left the tray scrolled
+//   run.txt      the final title, the pace, the seconds of each phase (and
+//                per piece placed), the tray's scroll steps, and whether the
+//                run left the tray scrolled
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,10 @@
 
 #include "puzzles/puzzle.h"
 #include "vision/frame.h"
+
+// The phase in which the pieces are dragged; run.txt also gives its seconds
+// per piece.
+constexpr const char* kPlacingPhase = "placing";
 
 struct PhaseTime {
   std::string phase;  // "reading the board", "searching", ...
@@ -28,7 +33,9 @@ struct RunRecord {
   bool boardRead = false;
   Puzzle puzzle;  // as read; pieces only once they were read
   std::string title;
+  std::string pace;  // "prescribed" or "quick"
   std::vector<PhaseTime> phases;
+  int64_t piecesPlaced = 0;  // set once every piece was dragged
   std::vector<int32_t> scrollSteps;
   bool trayLeftScrolled = false;  // stopped during the scan
 };

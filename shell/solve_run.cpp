@@ -5,6 +5,7 @@
 
 #include "actuation/dragging.h"
 #include "pacing/guarded_input.h"
+#include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "pacing/run_stop.h"
 #include "shell/run_record.h"
@@ -126,8 +127,10 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
   Timed(spans, "searching", "solver: searching",
         [&] { packing = SolvePacking(board, pieces); });
   const PhaseSpan search = spans.back();
-  if (packing == PackingOutcome::Found)
-    Timed(spans, "placing", nullptr, [] { DragPieces(ShowPlacing); });
+  if (packing == PackingOutcome::Found) {
+    Timed(spans, kPlacingPhase, nullptr, [] { DragPieces(ShowPlacing); });
+    record.piecesPlaced = static_cast<int64_t>(pieces.size());
+  }
   const SearchOutcome outcome{
       packing,
       ElapsedSeconds(search.start, search.end,
@@ -151,6 +154,7 @@ std::vector<PhaseTime> PhaseTimes(const std::vector<PhaseSpan>& spans) {
 void RunSolve() {
   ResumeTimerPacing();
   RunRecord record;
+  record.pace = runPace == Pace::Quick ? "quick" : "prescribed";
   std::vector<PhaseSpan> spans;
   WindowText ending;
   bool solved = false;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "pacing/pace.h"
 #include "solver/seconds_text.h"
 
 namespace {
@@ -15,9 +16,11 @@ struct FixedReport {
   std::string_view report;
 };
 
+// The start title's report also says which pace the runs will keep.
+constexpr FixedReport kReadyReport = {
+    " Karvento solver", "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"};
+
 constexpr FixedReport kFixedReports[] = {
-    {" Karvento solver",
-     "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"},
     {" Karvento solver: Ctrl+Alt+Num 0 is taken",
      "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; close it, "
      "then start the solver again"},
@@ -116,6 +119,9 @@ WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator) {
 }
 
 std::string ReportForTitle(const std::string& title) {
+  if (title == kReadyReport.title)
+    return std::string(kReadyReport.report) +
+           (runPace == Pace::Quick ? "\nQuick pace" : "\nPrescribed pace");
   for (const FixedReport& fixed : kFixedReports)
     if (title == fixed.title) return std::string(fixed.report);
   if (StartsWith(title, kRunPrefix))

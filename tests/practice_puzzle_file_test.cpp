@@ -119,6 +119,28 @@ TEST(PuzzleFile, PlacementStyleWordsAreReadAndWritten) {
   EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
 }
 
+// A puzzle that answers the mouse late, for the quick pace's tests.
+TEST(PuzzleFile, AnswerDelayIsAStyleSettingOfItsOwn) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(
+      ParsePuzzle("style tray flat answer 150\nboard\n..\n", puzzle, error))
+      << error.message;
+  EXPECT_EQ(puzzle.style.answerMs, 150);
+  EXPECT_EQ(puzzle.style.tray, TrayBackground::Flat);
+  EXPECT_EQ(FormatPuzzle(puzzle).rfind("style tray flat answer 150\n", 0), 0u);
+  // At once is the default, and writes nothing.
+  ASSERT_TRUE(ParsePuzzle("style answer 0\nboard\n..\n", puzzle, error));
+  EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
+  for (const char* bad :
+       {"style answer 5001\nboard\n..\n", "style answer -5\nboard\n..\n",
+        "style answer soon\nboard\n..\n"}) {
+    EXPECT_FALSE(ParsePuzzle(bad, puzzle, error)) << bad;
+    EXPECT_NE(error.message.find("answer 0..5000"), std::string::npos)
+        << error.message;
+  }
+}
+
 TEST(PuzzleFile, WritesAndReadsFiles) {
   const std::string path =
       ::testing::TempDir() + "/practice_puzzle_file_test.txt";

@@ -146,4 +146,27 @@ TEST_F(PracticeOnSim, MovingWithoutTheButtonChangesNothing) {
   EXPECT_EQ(model->drag.kind, DragKind::None);
 }
 
+// A puzzle whose style says it answers 50 ms late: the screen shows a drag
+// only once 50 ms of the virtual clock have passed since each event, and
+// the events are answered in the order they came.
+TEST_F(PracticeOnSim, ALatePuzzleAnswersOnlyAfterItsDelay) {
+  Puzzle puzzle = SmallPuzzle();
+  puzzle.style.answerMs = 50;
+  const auto model = AttachPracticeToSim(puzzle);
+  const PracticeLayout& l = model->layout;
+  const int32_t trayY = l.pieceTop + 20;
+  const int32_t boardX = l.boardLeft + 18;
+  const int32_t boardY = l.boardTop + 2 * 40 + 18;
+  const Screen before = CopyScreen();
+  DragWithTheDesktop(60, trayY, boardX, boardY);  // XXX onto row 2
+  desktop::SleepMilliseconds(49);
+  EXPECT_EQ(CopyScreen().pixels, before.pixels);
+  EXPECT_EQ(PlacedCount(*model), 0);
+  desktop::SleepMilliseconds(1);
+  const Screen after = CopyScreen();
+  EXPECT_EQ(At(after, boardX, boardY), model->colours[0]);
+  EXPECT_EQ(At(after, 60, trayY), model->colours[1]);  // closed up
+  EXPECT_EQ(StatusText(*model), "practice: 1 of 3 placed");
+}
+
 }  // namespace

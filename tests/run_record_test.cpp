@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pacing/pace.h"
 #include "platform/sim/sim_desktop.h"
 #include "practice/sim_app.h"
 #include "puzzles/generator.h"
@@ -142,21 +143,23 @@ TEST_F(RunRecordTest, AFailedRunRecordsThePuzzleAsReadAndItsFigures) {
       << error.message;
   EXPECT_EQ(read, puzzle);  // the file's own colours, as drawn
 
-  // The scan's seconds hold its paced waits; every other phase is one
-  // step of the counter.
+  // The scan's seconds hold its paced waits (with a second's watch after
+  // each drag that moved nothing); every other phase is one step of the
+  // counter.
   std::vector<std::string> lines;
   std::istringstream text(ReadText(Record() / "run.txt"));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], std::string("title ").append(title));
-  EXPECT_EQ(lines[1], "seconds reading the board 0.000123");
-  EXPECT_EQ(lines[2].rfind("seconds scanning the tray 0.", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3], "seconds reading the pieces 0.000123");
-  EXPECT_EQ(lines[4], "seconds searching 0.000123");
+  EXPECT_EQ(lines[1], "pace prescribed");
+  EXPECT_EQ(lines[2], "seconds reading the board 0.000123");
+  EXPECT_EQ(lines[3].rfind("seconds scanning the tray 2.", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4], "seconds reading the pieces 0.000123");
+  EXPECT_EQ(lines[5], "seconds searching 0.000123");
   std::string steps = "tray scroll steps";
   for (int32_t step : trayScrollSteps)
     steps.append(" ").append(std::to_string(step));
-  EXPECT_EQ(lines[5], steps);
+  EXPECT_EQ(lines[6], steps);
 
   ScreenFrame screen;
   std::string pngError;
@@ -319,6 +322,40 @@ TEST_F(RunRecordTest, ADesktopWithoutAUserFolderRunsWithoutARecord) {
   sim::SetUserStateFolder({});
   const std::string title = Solve(BlankScreen());
   EXPECT_EQ(title, "solver: no board found");
+}
+
+TEST(RunTextTest, GivesThePaceAndTheSecondsPerPiecePlaced) {
+  RunRecord record;
+  record.title = "solver time=0.5 12";
+  record.pace = "quick";
+  record.phases = {{"searching", 0.5L}, {kPlacingPhase, 2.5L}};
+  record.piecesPlaced = 5;
+  EXPECT_EQ(RunText(record),
+            "title solver time=0.5 12\n"
+            "pace quick\n"
+            "seconds searching 0.5\n"
+            "seconds placing 2.5\n"
+            "seconds per piece 0.5\n"
+            "tray scroll steps\n");
+  // Stopped part way through the drags: no figure per piece.
+  record.piecesPlaced = 0;
+  EXPECT_EQ(RunText(record).find("per piece"), std::string::npos);
+}
+
+TEST(CommandLineTest, TakesQuickWithKeepRunsInAnyOrder) {
+  const char* quick[] = {"karvento-solver", "--quick"};
+  const char* both[] = {"karvento-solver", "--quick", "--keep-runs"};
+  const char* unknown[] = {"karvento-solver", "--quick", "--fast"};
+  EXPECT_TRUE(ApplyCommandLine(2, quick));
+  EXPECT_EQ(runPace, Pace::Quick);
+  EXPECT_FALSE(keepEveryRun);
+  runPace = Pace::Prescribed;
+  EXPECT_TRUE(ApplyCommandLine(3, both));
+  EXPECT_EQ(runPace, Pace::Quick);
+  EXPECT_TRUE(keepEveryRun);
+  EXPECT_FALSE(ApplyCommandLine(3, unknown));
+  runPace = Pace::Prescribed;
+  keepEveryRun = false;
 }
 
 TEST(CommandLineTest, TakesKeepRunsAndNothingElse) {

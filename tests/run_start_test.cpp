@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pacing/pace.h"
 #include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
 #include "practice/sim_app.h"
@@ -203,7 +204,10 @@ void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
 class SolverCommandTest : public testing::TestWithParam<CommandCase> {
  protected:
-  void TearDown() override { keepEveryRun = false; }
+  void TearDown() override {
+    keepEveryRun = false;
+    runPace = Pace::Prescribed;
+  }
 };
 
 TEST_P(SolverCommandTest, ReadsWhatIsAsked) {
@@ -219,6 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandCase{"Nothing", {}, SolverCommand::OpenWindow},
         CommandCase{"KeepRuns", {"--keep-runs"}, SolverCommand::OpenWindow},
+        CommandCase{"QuickAndKeepRuns",
+                    {"--quick", "--keep-runs"},
+                    SolverCommand::OpenWindow},
         CommandCase{"Solve", {"--solve"}, SolverCommand::AskForRun},
         CommandCase{"SolveWithMore",
                     {"--solve", "--keep-runs"},

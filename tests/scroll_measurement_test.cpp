@@ -194,4 +194,26 @@ TEST(DecorationEdgeTest, WhenMostOfTheStripMovesOtherwiseNothingSettles) {
   EXPECT_FALSE(MeasureScroll(before, after, kStep, 0).consistent);
 }
 
+// A picture drawn part way: the top half moved, the bottom half not yet.
+// MeasureScroll finds the move in the rows that changed; only the rows that
+// did not change tell that the move is not all shown.
+TEST(UnchangedRowsFitShiftTest, TellsAPictureDrawnPartWay) {
+  const std::vector<Piece> pieces = {{150, 60}, {420, 90}};
+  ScreenFrame before;
+  ScreenFrame after;
+  ScreenFrame half;
+  Draw(before, 0, Background::Textured, pieces);
+  Draw(after, kStep, Background::Textured, pieces);
+  Draw(half, kStep, Background::Textured, pieces);
+  for (int32_t y = kHeight / 2; y < kHeight; ++y)
+    std::memcpy(PixelAt(half, 0, y), PixelAt(before, 0, y),
+                3 * static_cast<size_t>(kWidth));
+
+  EXPECT_TRUE(UnchangedRowsFitShift(before, after, kStep, 0));
+  const ScrollMeasurement partWay = MeasureScroll(before, half, kStep, 0);
+  ASSERT_TRUE(partWay.consistent);
+  EXPECT_EQ(partWay.shift, kStep);
+  EXPECT_FALSE(UnchangedRowsFitShift(before, half, kStep, 0));
+}
+
 }  // namespace

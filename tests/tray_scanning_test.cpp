@@ -596,7 +596,9 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
     int32_t x;
     int64_t pauseBefore;  // virtual microseconds since the previous record
   };
-  // After each release the strip is looked at twice, 12 ms apart.
+  // After each release the strip is looked at twice, 12 ms apart; after a
+  // drag that moved nothing, 78 times more, 12 ms apart, for a late answer.
+  constexpr int64_t kLateWatch = 78 * 12000;
   const std::vector<Step> pass = {{K::Move, 210, 74000},
                                   {K::Press, 210, 62000},
                                   {K::Move, 10, 62000},
@@ -612,8 +614,9 @@ TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
                                 {K::Move, 210, 62000},
                                 {K::Release, 210, 62000}};
   expected.insert(expected.end(), pass.begin(), pass.end());
+  expected[5].pauseBefore += kLateWatch;
   expected.insert(expected.end(), pass.begin(), pass.end());
-  expected.push_back({K::Move, 10, 74000});
+  expected.push_back({K::Move, 10, 74000 + kLateWatch});
   expected.insert(expected.end(), back.begin() + 1, back.end());
   expected.insert(expected.end(), back.begin(), back.end());
 

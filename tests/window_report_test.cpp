@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pacing/pace.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
 
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Titles, ReportForTitleTest,
     testing::Values(
         ReportCase{"Start", " Karvento solver",
-                   "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen"},
+                   "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen\n"
+                   "Prescribed pace"},
         ReportCase{"HotKeyTaken", " Karvento solver: Ctrl+Alt+Num 0 is taken",
                    "Hot key taken\nAnother program holds Ctrl+Alt+Numpad 0; "
                    "close it, then start the solver again"},
@@ -140,6 +142,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SearchCase>& info) {
       return info.param.name;
     });
+
+TEST(WindowReportTest, TheReadyReportSaysWhichPaceIsOn) {
+  runPace = Pace::Quick;
+  const std::string quick = ReportForTitle(kStartTitle);
+  runPace = Pace::Prescribed;
+  EXPECT_EQ(quick,
+            "Ready\nCtrl+Alt+Numpad 0 solves the puzzle on screen\n"
+            "Quick pace");
+  // Only the ready report: a run's titles read the same in either pace.
+  runPace = Pace::Quick;
+  EXPECT_EQ(ReportForTitle("solver: searching"),
+            "Searching\u2026\nHands off the mouse until it ends");
+  runPace = Pace::Prescribed;
+}
 
 // A title reworded in the shell but not here would fall back to its bare
 // words: every title the program sets has a headline and a detail.

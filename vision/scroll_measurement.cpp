@@ -99,3 +99,19 @@ ScrollMeasurement MeasureScroll(const ScreenFrame& before,
   result.shift = shift;
   return result;
 }
+
+bool UnchangedRowsFitShift(const ScreenFrame& before, const ScreenFrame& after,
+                           int32_t shift, int32_t tolerance) {
+  const int32_t width = after.width;
+  if (before.width != width || before.height != after.height) return false;
+  const std::vector<uint32_t> b = PackedPixels(before);
+  const std::vector<uint32_t> a = PackedPixels(after);
+  for (int32_t y = 0; y < after.height; ++y) {
+    const uint32_t* rowB = b.data() + static_cast<size_t>(y) * width;
+    const uint32_t* rowA = a.data() + static_cast<size_t>(y) * width;
+    if (SameRow(rowA, rowB, width) &&
+        Disagreements(rowB, rowA, width, shift, tolerance) > tolerance)
+      return false;
+  }
+  return true;
+}

@@ -30,3 +30,9 @@ struct ScrollMeasurement {
 ScrollMeasurement MeasureScroll(const ScreenFrame& before,
                                 const ScreenFrame& after, int32_t maxShift,
                                 int32_t tolerance);
+
+// Whether every row that `after` still shows as in `before` fits `shift`
+// too (tolerance as above): a picture drawn part way shows some rows moved
+// and the rest as they were, which MeasureScroll alone takes for a move.
+bool UnchangedRowsFitShift(const ScreenFrame& before, const ScreenFrame& after,
+                           int32_t shift, int32_t tolerance);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pacing/guarded_input.h"
+#include "pacing/pace.h"
 #include "pacing/pacing.h"
 #include "pacing/rounding.h"
 #include "platform/desktop.h"
@@ -61,17 +62,48 @@ bool LookAtSettledStrip(ScreenFrame& look, ScreenFrame& spare) {
   return false;
 }
 
+// In quick pace, how long the pause after a drag's release waits for the
+// strip to move: no longer than the prescribed pause and the looks that
+// follow it would last, so a late puzzle still shows its move.
+constexpr int32_t kQuickMoveBound =
+    kDragPause + (kMaxLooks - 2) * (kLookPause + 1);
+
+int32_t ScrollTolerance();
+int32_t LargestScroll();
+
+// How far the tray moved from `before` to `after`: to the left, or
+// (rewinding) to the right.
+ScrollMeasurement MeasureBetween(const ScreenFrame& before,
+                                 const ScreenFrame& after, bool leftwards) {
+  return leftwards
+             ? MeasureScroll(before, after, LargestScroll(), ScrollTolerance())
+             : MeasureScroll(after, before, LargestScroll(), ScrollTolerance());
+}
+
 // One drag along the strip's top row (tray background), pressed `from`
-// columns right of the strip's left edge and released at `to`.
-void DragTray(int32_t from, int32_t to) {
+// columns right of the strip's left edge and released at `to`. In quick
+// pace the pauses after the move and the release end once the strip shows
+// the whole move from `before`, every row of it. `spare` is scratch.
+void DragTray(int32_t from, int32_t to, const ScreenFrame& before,
+              ScreenFrame& spare) {
+  const bool leftwards = to < from;
+  const Answered moved = [&] {
+    LookAtStrip(spare);
+    const ScrollMeasurement move = MeasureBetween(before, spare, leftwards);
+    return move.consistent && move.shift > 0 &&
+           (leftwards ? UnchangedRowsFitShift(before, spare, move.shift,
+                                              ScrollTolerance())
+                      : UnchangedRowsFitShift(spare, before, move.shift,
+                                              ScrollTolerance()));
+  };
   MoveCursor(trayLeftColumn + from, trayTopRow);
-  WaitTicks(kDragPause);
+  PauseWithoutAnswer(kDragPause);
   PressButton();
-  WaitTicks(kDragPause);
+  PauseWithoutAnswer(kDragPause);
   MoveCursor(trayLeftColumn + to, trayTopRow);
-  WaitTicks(kDragPause);
+  PauseUntilAnswered(kDragPause, moved);
   ReleaseButton();
-  WaitTicks(kDragPause);
+  PauseUntilAnswered(kDragPause, moved, kQuickMoveBound);
 }
 
 // The stitched tray while it grows: column c holds the tray content that
@@ -141,14 +173,42 @@ int32_t LargestScroll() { return dragStep + ScrollTolerance(); }
 // (rewinding) to the right. Rows that moved otherwise are remembered.
 ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
   const ScrollMeasurement move =
-      leftwards ? MeasureScroll(scan.before, scan.after, LargestScroll(),
-                                ScrollTolerance())
-                : MeasureScroll(scan.after, scan.before, LargestScroll(),
-                                ScrollTolerance());
+      MeasureBetween(scan.before, scan.after, leftwards);
   if (move.consistent)
     for (const int32_t row : move.rowsMovedOtherwise)
       scan.movedOtherwise[static_cast<size_t>(row)] = 1;
   return move;
+}
+
+// A puzzle slower than a drag's pauses (a busy one, say) shows the drag's
+// move only later: until this long after the release, the strip is watched
+// every kLookPause ticks before a tray that seems not to have moved counts
+// as stopped.
+constexpr int32_t kLateMoveTicks = 500;  // 1 s
+
+bool StripMovesLate(const ScreenFrame& before, ScreenFrame& look,
+                    bool leftwards) {
+  const int32_t waited = runPace == Pace::Quick ? kQuickMoveBound : kDragPause;
+  const int32_t looks = (kLateMoveTicks - waited) / (kLookPause + 1);
+  for (int32_t i = 0; i < looks; ++i) {
+    WaitTicks(kLookPause);
+    LookAtStrip(look);
+    const ScrollMeasurement move = MeasureBetween(before, look, leftwards);
+    if (move.consistent && move.shift > 0) return true;
+  }
+  return false;
+}
+
+// How far the drag just made moved the tray, from scan.before to the settled
+// strip in scan.after; inconsistent when the strip does not settle.
+ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
+  if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
+  const ScrollMeasurement move = MeasureMove(scan, leftwards);
+  if (!move.consistent || move.shift != 0 ||
+      !StripMovesLate(scan.before, scan.spare, leftwards))
+    return move;
+  if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
+  return MeasureMove(scan, leftwards);
 }
 
 // Drags right until a drag no longer moves the tray; scan.before then shows
@@ -159,10 +219,8 @@ ReadOutcome BringTrayToStart(Scan& scan) {
   if (!LookAtSettledStrip(scan.before, scan.spare))
     return ReadOutcome::TrayDoesNotSettle;
   while (true) {
-    DragTray(trayProbeX, trayProbeX + dragStep);
-    if (!LookAtSettledStrip(scan.after, scan.spare))
-      return ReadOutcome::TrayDoesNotSettle;
-    const ScrollMeasurement move = MeasureMove(scan, false);
+    DragTray(trayProbeX, trayProbeX + dragStep, scan.before, scan.spare);
+    const ScrollMeasurement move = MeasureDrag(scan, false);
     if (!move.consistent) return ReadOutcome::TrayDoesNotSettle;
     std::swap(scan.before, scan.after);
     if (move.shift == 0) return ReadOutcome::Read;
@@ -188,9 +246,8 @@ DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   const int32_t keptEnd = StripWidth() - kHeldBackColumns;
   AppendColumns(tray, scan.before, keptEnd);
   while (true) {
-    DragTray(dragStep + trayProbeX, trayProbeX);
-    if (!LookAtSettledStrip(scan.after, scan.spare)) return result;
-    const ScrollMeasurement scroll = MeasureMove(scan, true);
+    DragTray(dragStep + trayProbeX, trayProbeX, scan.before, scan.spare);
+    const ScrollMeasurement scroll = MeasureDrag(scan, true);
     if (!scroll.consistent) return result;
     if (scroll.shift == 0) break;
     ++result.movingDrags;

@@ -7,6 +7,7 @@
 
 #include "platform/win32/dib_surface.h"
 #include "platform/win32/windows_api.h"
+#include "practice/late_answers.h"
 #include "practice/model.h"
 #include "practice/picture.h"
 #include "practice/picture_frame.h"
@@ -26,6 +27,7 @@ constexpr int kBadPuzzle = 2;  // as for a puzzle file that cannot be shown
 // it, which covers the screen under it and never changes.
 struct Session {
   PracticePlay play;
+  LateAnswers late;
   FrameBuffer shown;
   FrameBuffer drawing;
   win32::DibSurface surface;
@@ -77,6 +79,17 @@ void Paint(const Session& s, HWND window, int32_t originX, int32_t originY) {
   EndPaint(window, &paint);
 }
 
+// Blocks until a message comes or the next late answer is due.
+void WaitForMessageOrAnswer(const Session& s) {
+  const int64_t dueIn = NextAnswerIn(s.late, SteadyMicroseconds());
+  if (dueIn < 0) {
+    WaitMessage();
+    return;
+  }
+  const auto ms = static_cast<DWORD>((dueIn + 999) / 1000);
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+}
+
 // Client pixels to the model's screen pixels: the model's picture stays
 // under the pointer even where the system placed the window.
 int32_t PointerX(const Session& s, LPARAM lParam) {
@@ -112,15 +125,18 @@ LRESULT CALLBACK PracticeWindowProc(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_LBUTTONDOWN:
       SetCapture(window);  // the release reaches us wherever it happens
-      PressLeftAt(s.play, PointerX(s, lParam), PointerY(s, lParam));
+      AnswerOrDelay(s.play, s.late, PointerKind::Press, PointerX(s, lParam),
+                    PointerY(s, lParam));
       return 0;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0)
-        DragLeftTo(s.play, PointerX(s, lParam), PointerY(s, lParam));
+        AnswerOrDelay(s.play, s.late, PointerKind::Move, PointerX(s, lParam),
+                      PointerY(s, lParam));
       return 0;
     case WM_LBUTTONUP:
       ReleaseCapture();
-      ReleaseLeftAt(s.play, PointerX(s, lParam), PointerY(s, lParam));
+      AnswerOrDelay(s.play, s.late, PointerKind::Release, PointerX(s, lParam),
+                    PointerY(s, lParam));
       return 0;
     case WM_PAINT:
       Paint(s, window, s.area.x, s.area.y);
@@ -191,6 +207,7 @@ int RunPracticeWindow(const Puzzle& puzzle) {
     return kBadPuzzle;
   }
   RegisterPracticeClass();
+  s.late = LateAnswersFor(puzzle.style.answerMs);
   const bool windowed = s.play.model.layout.windowed;
   s.area = s.play.model.layout.area;
   if (windowed) {
@@ -220,18 +237,21 @@ int RunPracticeWindow(const Puzzle& puzzle) {
   ShowAndReport(s, true);
 
   MSG message{};
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+  bool quit = false;
+  while (!quit) {
+    WaitForMessageOrAnswer(s);
     // Take everything already queued before drawing: a fast drag sends many
     // moves, and only the latest position needs a picture.
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) &&
-           message.message != WM_QUIT &&
-           GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quit = true;
+        break;
+      }
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    ShowAndReport(s, false);
+    AnswerDueEvents(s.play, s.late);
+    if (!quit) ShowAndReport(s, false);
   }
   session = nullptr;
   win32::FreeDibSurface(s.surface);

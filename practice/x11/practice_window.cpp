@@ -1,9 +1,12 @@
 #include "practice/x11/practice_window.h"
 
+#include <sys/select.h>
+
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "practice/late_answers.h"
 #include "practice/model.h"
 #include "practice/practice_play.h"
 #include "practice/x11/practice_screen.h"
@@ -92,11 +95,24 @@ struct Session {
   Window window;
   PracticePlay play;
   PracticeScreen screen;
+  LateAnswers late;
   bool closed = false;
 };
 
+// Blocks until the server has an event or the next late answer is due.
+void WaitForEventOrAnswer(Session& session) {
+  const int64_t dueIn = NextAnswerIn(session.late, SteadyMicroseconds());
+  if (dueIn < 0 || XPending(session.display) > 0) return;
+  const int fd = ConnectionNumber(session.display);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd, &readable);
+  timeval timeout{static_cast<time_t>(dueIn / 1'000'000),
+                  static_cast<suseconds_t>(dueIn % 1'000'000)};
+  select(fd + 1, &readable, nullptr, nullptr, &timeout);
+}
+
 void Handle(Session& session, const XEvent& event) {
-  PracticePlay& play = session.play;
   // Pointer positions in the model's screen pixels, from where they lie in
   // the puzzle window: the model's picture stays under the pointer even
   // where a window manager placed the window.
@@ -104,14 +120,17 @@ void Handle(Session& session, const XEvent& event) {
   switch (event.type) {
     case ButtonPress:
       if (event.xbutton.button == Button1)
-        PressLeftAt(play, area.x + event.xbutton.x, area.y + event.xbutton.y);
+        AnswerOrDelay(session.play, session.late, PointerKind::Press,
+                      area.x + event.xbutton.x, area.y + event.xbutton.y);
       return;
     case MotionNotify:
-      DragLeftTo(play, area.x + event.xmotion.x, area.y + event.xmotion.y);
+      AnswerOrDelay(session.play, session.late, PointerKind::Move,
+                    area.x + event.xmotion.x, area.y + event.xmotion.y);
       return;
     case ButtonRelease:
       if (event.xbutton.button == Button1)
-        ReleaseLeftAt(play, area.x + event.xbutton.x, area.y + event.xbutton.y);
+        AnswerOrDelay(session.play, session.late, PointerKind::Release,
+                      area.x + event.xbutton.x, area.y + event.xbutton.y);
       return;
     case Expose:
       if (event.xexpose.window == session.screen.desktop) {
@@ -171,7 +190,11 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
           ? CreateWindowAt(display, area, kPuzzleEvents, "karvento-practice")
           : CreateScreenWindow(display, screen, kPuzzleEvents,
                                "karvento-practice");
-  Session session{display, window, {std::move(model), {}}, {}};
+  Session session{display,
+                  window,
+                  {std::move(model), {}},
+                  {},
+                  LateAnswersFor(puzzle.style.answerMs)};
   if (!OpenPracticeScreen(session.screen, display, window, area, desktop,
                           settings.screenWidth, settings.screenHeight)) {
     std::fprintf(stderr, "karvento-practice: out of memory for the picture\n");
@@ -190,14 +213,18 @@ int RunPracticeWindow(Display* display, const Puzzle& puzzle) {
 
   while (!session.closed) {
     XEvent event;
-    XNextEvent(display, &event);
-    Handle(session, event);
+    WaitForEventOrAnswer(session);
+    if (session.late.waiting.empty() || XPending(display) > 0) {
+      XNextEvent(display, &event);
+      Handle(session, event);
+    }
     // Take everything already queued before drawing: a fast drag sends many
     // motions, and only the latest position needs a picture.
     while (!session.closed && XPending(display) > 0) {
       XNextEvent(display, &event);
       Handle(session, event);
     }
+    AnswerDueEvents(session.play, session.late);
     if (!session.closed) ShowAndReport(session, false);
   }
   ClosePracticeScreen(session.screen);

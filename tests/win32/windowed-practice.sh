@@ -10,8 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 prefix=$1 windows_program=$2 native_program=$3
-source "$root/scripts/virtual-display.sh"
-source "$root/scripts/wine.sh"
+source "$root/scripts/e2e-helpers.sh"
 if wine_missing; then
   echo "windowed-practice.sh: wine is not installed here; skipped" >&2
   exit 77
@@ -85,7 +84,7 @@ play() {
 }
 
 use_wine_prefix "$prefix"
-start_virtual_display 1280x1024
+start_xvfb 1280x1024
 play native "$native_program"
 play windows wine "$windows_program"
 stop_wine

@@ -1,0 +1,37 @@
+#include "pacing/pace.h"
+
+#include <algorithm>
+
+#include "pacing/pacing.h"
+#include "platform/desktop.h"
+
+Pace runPace = Pace::Prescribed;
+
+bool PauseUntilAnswered(int32_t n, const Answered& answered,
+                        int32_t quickBound) {
+  if (runPace == Pace::Prescribed) {
+    WaitTicks(n);
+    return false;
+  }
+  const int32_t bound = quickBound < 0 ? n : quickBound;
+  // Looking takes time of its own (a screen copy): the pause also ends once
+  // the prescribed periods' worth of time has passed.
+  const int64_t deadline = desktop::ReadPerformanceCounter() +
+                           (int64_t{bound} + 1) * tickPeriodMs *
+                               desktop::ReadPerformanceFrequency() / 1000;
+  for (int32_t period = 0; period <= bound; ++period) {
+    WaitTicks(0);
+    if (answered()) return true;
+    if (desktop::ReadPerformanceCounter() >= deadline) return false;
+  }
+  return false;
+}
+
+void PauseWithoutAnswer(int32_t n) {
+  WaitTicks(runPace == Pace::Quick ? std::min(n, kQuickRestTicks) : n);
+}
+
+GlidePace GlidePaceFor(int32_t steps) {
+  if (runPace == Pace::Prescribed) return {steps, kGlideStepTicks};
+  return {std::min(steps, kQuickGlideSteps), kQuickGlideStepTicks};
+}
