@@ -118,7 +118,9 @@ stop_mid_drags() {
   TIMEOUT=120 wait_for first_piece_placed || fail "no piece was placed"
   sleep 0.6
   case $1 in
-    stop-mouse) xdotool mousemove 900 40 ;;
+    # A hand moves the mouse over a stretch, not in one jump: on a busy
+    # machine a single jump can be overtaken by the run's next move.
+    stop-mouse) for x in 900 920 940 960; do xdotool mousemove "$x" 40; sleep 0.05; done ;;
     stop-escape) key_to_solver keydown Escape && sleep 0.3 && key_to_solver keyup Escape ;;
     close-mid-run) "$x11_tools/x11-send-close" "$solver_window" ;;
   esac
