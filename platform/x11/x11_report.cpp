@@ -18,22 +18,30 @@ namespace {
 constexpr int kMargin = 10;      // pixels around the text
 constexpr int kHeadlineGap = 6;  // pixels between headline and detail
 constexpr char kHeadlineFont[] = "sans-serif:bold:pixelsize=20";
-constexpr char kDetailFont[] = "sans-serif:pixelsize=15";
+// The detail's sizes, largest first: a long report (a window manager's
+// frame leaves less room) takes the first size that fits above the button.
+constexpr const char* kDetailFonts[] = {
+    "sans-serif:pixelsize=15", "sans-serif:pixelsize=13",
+    "sans-serif:pixelsize=12", "sans-serif:pixelsize=11"};
+constexpr int kDetailSizes = sizeof(kDetailFonts) / sizeof(kDetailFonts[0]);
 
 // The texts and the drawing share one lock: a report set from the run's
 // thread and an Expose answered by the loop never paint over each other.
 std::mutex reportLock;
 std::map<Window, std::string> reports;
 XftFont* headlineFont = nullptr;
-XftFont* detailFont = nullptr;
+XftFont* detailFonts[kDetailSizes] = {};
 
 bool OpenFonts(Display* display) {
   const int screen = DefaultScreen(display);
   if (headlineFont == nullptr)
     headlineFont = XftFontOpenName(display, screen, kHeadlineFont);
-  if (detailFont == nullptr)
-    detailFont = XftFontOpenName(display, screen, kDetailFont);
-  return headlineFont != nullptr && detailFont != nullptr;
+  for (int i = 0; i < kDetailSizes; ++i)
+    if (detailFonts[i] == nullptr)
+      detailFonts[i] = XftFontOpenName(display, screen, kDetailFonts[i]);
+  for (XftFont* font : detailFonts)
+    if (font == nullptr) return false;
+  return headlineFont != nullptr;
 }
 
 int TextWidth(Display* display, XftFont* font, const std::string& text) {
@@ -85,6 +93,21 @@ void DrawLines(XftDraw* draw, XftFont* font,
   }
 }
 
+// The largest detail font whose lines (every paragraph but the headline)
+// take at most `height` pixels; the smallest when none does.
+XftFont* DetailFontThatFits(Display* display,
+                            const std::vector<std::string>& paragraphs,
+                            int width, int height) {
+  for (XftFont* font : detailFonts) {
+    size_t lines = 0;
+    for (size_t i = 1; i < paragraphs.size(); ++i)
+      lines += Wrapped(display, font, paragraphs[i], width).size();
+    if (static_cast<int>(lines) * (font->ascent + font->descent) <= height)
+      return font;
+  }
+  return detailFonts[kDetailSizes - 1];
+}
+
 void PaintLocked(Display* display, Window window, const std::string& text) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes) ||
@@ -102,14 +125,19 @@ void PaintLocked(Display* display, Window window, const std::string& text) {
                         static_cast<unsigned short>(bottom)};
   XftDrawSetClipRectangles(draw, 0, 0, &reportArea, 1);
   const int width = attributes.width - 2 * kMargin;
-  int y = kMargin;
-  bool headline = true;
-  for (const std::string& paragraph : Paragraphs(text)) {
-    XftFont* font = headline ? headlineFont : detailFont;
-    DrawLines(draw, font, Wrapped(display, font, paragraph, width), y);
-    if (headline) y += kHeadlineGap;
-    headline = false;
+  const std::vector<std::string> paragraphs = Paragraphs(text);
+  if (paragraphs.empty()) {
+    XftDrawDestroy(draw);
+    return;
   }
+  const std::vector<std::string> headline =
+      Wrapped(display, headlineFont, paragraphs.front(), width);
+  int y = kMargin;
+  DrawLines(draw, headlineFont, headline, y);
+  y += kHeadlineGap;
+  XftFont* font = DetailFontThatFits(display, paragraphs, width, bottom - y);
+  for (size_t i = 1; i < paragraphs.size(); ++i)
+    DrawLines(draw, font, Wrapped(display, font, paragraphs[i], width), y);
   XftDrawDestroy(draw);
   XFlush(display);
 }
