@@ -126,8 +126,9 @@ void PaintLocked(Display* display, Window window, const std::string& text) {
   XftDrawSetClipRectangles(draw, 0, 0, &reportArea, 1);
   const int width = attributes.width - 2 * kMargin;
   const std::vector<std::string> paragraphs = Paragraphs(text);
-  if (paragraphs.empty()) {
+  if (paragraphs.empty()) {  // an empty report: the window is cleared
     XftDrawDestroy(draw);
+    XFlush(display);
     return;
   }
   const std::vector<std::string> headline =
