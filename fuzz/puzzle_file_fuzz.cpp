@@ -59,16 +59,12 @@ bool StyleInRange(const PuzzleStyle& style) {
 void CheckAccepted(const Puzzle& puzzle) {
   FuzzCheck(WellShaped(puzzle.board, ".#"), "board rows out of shape");
   FuzzCheck(StyleInRange(puzzle.style), "a style setting out of range");
-  for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
-    const PuzzlePiece& piece = puzzle.pieces[i];
+  // Pieces may share a colour: trays repeat colours.
+  for (const PuzzlePiece& piece : puzzle.pieces) {
     FuzzCheck(WellShaped(piece.rows, "X."), "piece rows out of shape");
     FuzzCheck(Trimmed(piece.rows), "piece not trimmed");
-    if (!piece.hasColour) continue;
-    FuzzCheck(UsableColour(piece.colour), "light or black piece colour");
-    for (size_t j = 0; j < i; ++j)
-      FuzzCheck(!puzzle.pieces[j].hasColour ||
-                    !(puzzle.pieces[j].colour == piece.colour),
-                "repeated piece colour");
+    if (piece.hasColour)
+      FuzzCheck(UsableColour(piece.colour), "light or black piece colour");
   }
 }
 
