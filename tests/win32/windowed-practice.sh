@@ -83,7 +83,7 @@ play() {
   program_pid=
 }
 
-use_wine_prefix "$prefix"
+use_own_wine_prefix "$prefix"
 start_xvfb 1280x1024
 play native "$native_program"
 play windows wine "$windows_program"

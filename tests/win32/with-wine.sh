@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a Windows program under wine on a private Xvfb, from a wine prefix
-# that is made once and kept.
+# Runs a Windows program under wine on a private Xvfb, from a copy of a
+# wine prefix that is made once and kept.
 #
 #   with-wine.sh --prefix DIR --prepare
 #   with-wine.sh --prefix DIR [--size WxH] PROGRAM.exe [ARGS...]
@@ -29,11 +29,12 @@ fi
 use_wine_prefix "$prefix"
 [[ -n $prepare ]] && exit 0
 if [[ -n $on_display ]]; then
-  # The wine server goes before the display does, not after it.
+  use_own_wine_prefix "$prefix"
+  # The wine server goes before the display does, not after it; the copy
+  # of the prefix goes also when the run is cut short.
+  trap stop_wine EXIT
   wine "$@"
-  status=$?
-  stop_wine
-  exit $status
+  exit $?
 fi
 exec "$root/tests/x11/with-xvfb.sh" --size "$size" "$0" --prefix "$prefix" \
   --on-display "$@"
