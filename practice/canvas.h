@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/desktop.h"
 #include "puzzles/puzzle.h"
@@ -37,9 +38,16 @@ inline void Put(const Canvas& canvas, int32_t x, int32_t y, const Rgb& colour) {
 constexpr ScreenRect kEverywhere{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX,
                                  INT32_MAX};
 
+// The first row pixel by pixel, the others copied from it: the picture is
+// drawn again on every pointer move.
 inline void Fill(const Canvas& canvas, const ScreenRect& rect,
                  const Rgb& colour, const ScreenRect& clip = kEverywhere) {
   const ScreenRect v = Visible(canvas, rect, clip);
-  for (int32_t y = v.y; y < v.y + v.height; ++y)
-    for (int32_t x = v.x; x < v.x + v.width; ++x) Put(canvas, x, y, colour);
+  if (v.Empty()) return;
+  for (int32_t x = v.x; x < v.x + v.width; ++x) Put(canvas, x, v.y, colour);
+  const size_t offset = 3 * static_cast<size_t>(v.x - canvas.left);
+  const uint8_t* first = canvas.target.rows[v.y - canvas.top] + offset;
+  for (int32_t y = v.y + 1; y < v.y + v.height; ++y)
+    std::memcpy(canvas.target.rows[y - canvas.top] + offset, first,
+                3 * static_cast<size_t>(v.width));
 }

@@ -1,6 +1,8 @@
 #include "practice/desktop_picture.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,20 +26,58 @@ ScreenRect CanvasRect(const Canvas& canvas) {
   return {canvas.left, canvas.top, canvas.target.width, canvas.target.height};
 }
 
-// A diagonal blue-to-teal gradient with soft diagonal waves over it.
-void DrawWallpaper(const Canvas& canvas) {
+// A diagonal blue-to-teal gradient with soft diagonal waves over it, as
+// rows of pixels. The waves depend on x * 3 + y * 5 and come from a table,
+// not from a division per pixel.
+std::vector<uint8_t> WallpaperPixels(const ScreenRect& all) {
+  const int32_t w = all.width;
+  const int32_t h = all.height;
+  const int32_t firstStep = all.x * 3 + all.y * 5;
+  std::vector<uint8_t> wave(static_cast<size_t>(3 * (w - 1) + 5 * (h - 1) + 1));
+  for (size_t i = 0; i < wave.size(); ++i)
+    wave[i] = static_cast<uint8_t>(
+        std::abs(((firstStep + static_cast<int32_t>(i)) / 7) % 256 - 128) / 8);
+  std::vector<uint8_t> pixels(3 * static_cast<size_t>(w) *
+                              static_cast<size_t>(h));
+  uint8_t* pixel = pixels.data();
+  for (int32_t y = 0; y < h; ++y) {
+    const int32_t down = y * 64 / h;
+    for (int32_t x = 0; x < w; ++x, pixel += 3) {
+      const int32_t v = wave[static_cast<size_t>(3 * x + 5 * y)];
+      pixel[0] = static_cast<uint8_t>(118 + down - v);
+      pixel[1] = static_cast<uint8_t>(62 + x * 80 / w + v / 2);
+      pixel[2] = static_cast<uint8_t>(24 + down / 2 + v);
+    }
+  }
+  return pixels;
+}
+
+// The wallpaper, left out under the client area. The picture is drawn again
+// on every pointer move, the wallpaper never changes: it is made once per
+// canvas and copied.
+void DrawWallpaper(const Canvas& canvas, const ScreenRect& client) {
   const ScreenRect all = CanvasRect(canvas);
-  const int32_t w = std::max(all.width, 1);
-  const int32_t h = std::max(all.height, 1);
+  if (all.Empty()) return;
+  thread_local ScreenRect madeFor;
+  thread_local std::vector<uint8_t> wallpaper;
+  if (wallpaper.empty() || madeFor != all) {
+    wallpaper = WallpaperPixels(all);
+    madeFor = all;
+  }
+  const ScreenRect hole = Visible(canvas, client, kEverywhere);
+  auto copyRun = [&](int32_t y, int32_t from, int32_t to) {
+    if (to <= from) return;
+    const size_t at = 3 * (static_cast<size_t>(y - all.y) * all.width +
+                           static_cast<size_t>(from - all.x));
+    std::memcpy(canvas.target.rows[y - canvas.top] + 3 * (from - canvas.left),
+                wallpaper.data() + at, 3 * static_cast<size_t>(to - from));
+  };
   for (int32_t y = all.y; y < all.y + all.height; ++y) {
-    const int32_t down = (y - all.y) * 64 / h;
-    for (int32_t x = all.x; x < all.x + all.width; ++x) {
-      const int32_t across = (x - all.x) * 80 / w;
-      const int32_t wave = std::abs(((x * 3 + y * 5) / 7) % 256 - 128) / 8;
-      Put(canvas, x, y,
-          Rgb{static_cast<uint8_t>(24 + down / 2 + wave),
-              static_cast<uint8_t>(62 + across + wave / 2),
-              static_cast<uint8_t>(118 + down - wave)});
+    if (hole.Empty() || y < hole.y || y >= hole.y + hole.height) {
+      copyRun(y, all.x, all.x + all.width);
+    } else {
+      copyRun(y, all.x, hole.x);
+      copyRun(y, hole.x + hole.width, all.x + all.width);
     }
   }
 }
@@ -175,7 +215,7 @@ ScreenRect WindowFrame(const ScreenRect& client) {
 
 void DrawDesktop(const Canvas& canvas, const ScreenRect& client) {
   const ScreenRect frame = WindowFrame(client);
-  DrawWallpaper(canvas);
+  DrawWallpaper(canvas, client);
   DrawIcons(canvas, frame);
   DrawTaskBar(canvas);
   DrawOtherWindow(canvas, frame);

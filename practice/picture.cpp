@@ -1,6 +1,7 @@
 #include "practice/picture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "practice/canvas.h"
 #include "practice/desktop_picture.h"
@@ -68,19 +69,45 @@ void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
   }
 }
 
+// The textured strip. A texture block's colour is worked out once per row,
+// and the rows of one block row are copies of its first: the picture is
+// drawn again on every pointer move.
+void DrawTexture(const PracticeModel& model, const Canvas& canvas,
+                 const ScreenRect& strip) {
+  const PracticeLayout& l = model.layout;
+  const ScreenRect v = Visible(canvas, strip, kEverywhere);
+  const size_t offset = 3 * static_cast<size_t>(v.x - canvas.left);
+  const uint8_t* blockRowStart = nullptr;
+  int32_t blockRow = 0;
+  for (int32_t y = v.y; y < v.y + v.height; ++y) {
+    const int32_t stripY = y - l.trayTop;
+    uint8_t* row = canvas.target.rows[y - canvas.top] + offset;
+    if (blockRowStart != nullptr && stripY / kTextureBlock == blockRow) {
+      std::memcpy(row, blockRowStart, 3 * static_cast<size_t>(v.width));
+      continue;
+    }
+    Rgb colour{};
+    int32_t block = 0;
+    for (int32_t x = v.x; x < v.x + v.width; ++x) {
+      const int32_t contentX = x - l.viewLeft + model.scroll;
+      if (x == v.x || contentX / kTextureBlock != block) {
+        block = contentX / kTextureBlock;
+        colour = TrayBackgroundAt(contentX, stripY);
+      }
+      Put(canvas, x, y, colour);
+    }
+    blockRowStart = row;
+    blockRow = stripY / kTextureBlock;
+  }
+}
+
 void DrawTray(const PracticeModel& model, const Canvas& canvas) {
   const PracticeLayout& l = model.layout;
   const ScreenRect strip = StripRect(l);
   if (model.settings.tray == TrayBackground::Flat) {
     Fill(canvas, strip, kFlatTrayColour);
   } else {
-    const ScreenRect v = Visible(canvas, strip, kEverywhere);
-    for (int32_t y = v.y; y < v.y + v.height; ++y) {
-      for (int32_t x = v.x; x < v.x + v.width; ++x) {
-        Put(canvas, x, y,
-            TrayBackgroundAt(x - l.viewLeft + model.scroll, y - l.trayTop));
-      }
-    }
+    DrawTexture(model, canvas, strip);
   }
   const ScreenRect view{l.viewLeft, l.trayTop, l.viewWidth, l.trayHeight};
   for (size_t slot = 0; slot < model.tray.size(); ++slot) {
