@@ -159,6 +159,19 @@ void BM_MeasureScroll(benchmark::State& state) {
   if (!m.consistent || m.shift != step - 3) state.SkipWithError("mismeasured");
 }
 
+// A look while the tray has not moved yet, as the pauses after a drag
+// take them again and again.
+void BM_MeasureScrollUnmoved(benchmark::State& state) {
+  const StripBench b = ShowStrips(state);
+  const int32_t step = 5 * (kPitch * b.width / 1920);
+  ScrollMeasurement m{};
+  for (auto _ : state) {
+    m = MeasureScroll(b.before, b.before, step, step / 20);
+    benchmark::DoNotOptimize(m);
+  }
+  if (!m.consistent || m.shift != 0) state.SkipWithError("mismeasured");
+}
+
 #define STRIP_ARGS                      \
   ArgNames({"width", "flat", "height"}) \
       ->Args({1920, 0, 1080})           \
@@ -169,6 +182,7 @@ void BM_MeasureScroll(benchmark::State& state) {
 BENCHMARK(BM_SliceCopy)->STRIP_ARGS;
 BENCHMARK(BM_StripCopy)->STRIP_ARGS;
 BENCHMARK(BM_MeasureScroll)->STRIP_ARGS;
+BENCHMARK(BM_MeasureScrollUnmoved)->STRIP_ARGS;
 
 void Fill(ScreenFrame& frame, int32_t left, int32_t top, int32_t width,
           int32_t height, uint8_t red, uint8_t green, uint8_t blue) {

@@ -5,17 +5,21 @@
 
 namespace {
 
-// The frame's pixels as one number each, row after row.
-std::vector<uint32_t> PackedPixels(const ScreenFrame& frame) {
-  std::vector<uint32_t> packed(static_cast<size_t>(frame.width) *
-                               static_cast<size_t>(frame.height));
-  uint32_t* out = packed.data();
-  for (int32_t y = 0; y < frame.height; ++y) {
-    const uint8_t* p = PixelAt(frame, 0, y);
-    for (int32_t x = 0; x < frame.width; ++x, p += 3)
-      *out++ = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+// One row's pixels as one number each. Only rows that are compared under a
+// shift are packed: while the tray has not moved yet, none are.
+void PackRow(const ScreenFrame& frame, int32_t y, std::vector<uint32_t>& row) {
+  row.resize(static_cast<size_t>(frame.width));
+  const uint8_t* p = PixelAt(frame, 0, y);
+  for (uint32_t& pixel : row) {
+    pixel = p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+    p += 3;
   }
-  return packed;
+}
+
+bool SameRow(const ScreenFrame& a, int32_t rowA, const ScreenFrame& b,
+             int32_t rowB) {
+  return std::memcmp(PixelAt(a, 0, rowA), PixelAt(b, 0, rowB),
+                     3 * static_cast<size_t>(a.width)) == 0;
 }
 
 // Overlapping columns of one row that disagree under shift s (after[x]
@@ -30,10 +34,6 @@ int32_t Disagreements(const uint32_t* before, const uint32_t* after,
   return count;
 }
 
-bool SameRow(const uint32_t* a, const uint32_t* b, int32_t width) {
-  return std::memcmp(a, b, sizeof(uint32_t) * static_cast<size_t>(width)) == 0;
-}
-
 }  // namespace
 
 ScrollMeasurement MeasureScroll(const ScreenFrame& before,
@@ -46,29 +46,29 @@ ScrollMeasurement MeasureScroll(const ScreenFrame& before,
     return result;
   // Keep at least one column of overlap, or every shift would agree.
   const int32_t largest = std::min(maxShift, width - 1);
-  const std::vector<uint32_t> b = PackedPixels(before);
-  const std::vector<uint32_t> a = PackedPixels(after);
   const size_t shifts = 2 * static_cast<size_t>(largest) + 1;
   // explains[row * shifts + largest + s]: row `row` moved by s.
   std::vector<uint8_t> explains;
   std::vector<int32_t> changedRows;
+  std::vector<uint32_t> rowB;
+  std::vector<uint32_t> rowA;
   for (int32_t y = 0; y < after.height; ++y) {
-    const uint32_t* rowB = b.data() + static_cast<size_t>(y) * width;
-    const uint32_t* rowA = a.data() + static_cast<size_t>(y) * width;
-    if (SameRow(rowA, rowB, width)) continue;
+    if (SameRow(after, y, before, y)) continue;
     const size_t at = explains.size();
     explains.resize(at + shifts);
     // Rows repeat (flat pieces, a scroll bar): one like the changed row
     // above it in both pictures moved as that one did.
     if (!changedRows.empty() && changedRows.back() == y - 1 &&
-        SameRow(rowA, rowA - width, width) &&
-        SameRow(rowB, rowB - width, width)) {
+        SameRow(after, y, after, y - 1) && SameRow(before, y, before, y - 1)) {
       std::copy_n(explains.begin() + static_cast<ptrdiff_t>(at - shifts),
                   shifts, explains.begin() + static_cast<ptrdiff_t>(at));
     } else {
+      PackRow(before, y, rowB);
+      PackRow(after, y, rowA);
       for (int32_t s = -largest; s <= largest; ++s)
         explains[at + static_cast<size_t>(s + largest)] =
-            Disagreements(rowB, rowA, width, s, tolerance) <= tolerance;
+            Disagreements(rowB.data(), rowA.data(), width, s, tolerance) <=
+            tolerance;
     }
     changedRows.push_back(y);
   }
@@ -104,13 +104,12 @@ bool UnchangedRowsFitShift(const ScreenFrame& before, const ScreenFrame& after,
                            int32_t shift, int32_t tolerance) {
   const int32_t width = after.width;
   if (before.width != width || before.height != after.height) return false;
-  const std::vector<uint32_t> b = PackedPixels(before);
-  const std::vector<uint32_t> a = PackedPixels(after);
+  std::vector<uint32_t> row;
   for (int32_t y = 0; y < after.height; ++y) {
-    const uint32_t* rowB = b.data() + static_cast<size_t>(y) * width;
-    const uint32_t* rowA = a.data() + static_cast<size_t>(y) * width;
-    if (SameRow(rowA, rowB, width) &&
-        Disagreements(rowB, rowA, width, shift, tolerance) > tolerance)
+    if (!SameRow(after, y, before, y)) continue;
+    PackRow(after, y, row);
+    if (Disagreements(row.data(), row.data(), width, shift, tolerance) >
+        tolerance)
       return false;
   }
   return true;
