@@ -164,6 +164,26 @@ TEST_F(RunStartTest, AClickDuringARunQueuesOneRunWithItsCountDown) {
   EXPECT_EQ(sim::WindowTitle(), "solver: no board found");
 }
 
+// Deliberate presses during a run, at two different drags, each wait their
+// turn: two runs follow, one after the other (unlike a held key's repeats).
+TEST_F(RunStartTest, EachPressDuringARunStartsARunAfterIt) {
+  int presses = 0;
+  sim::SetUserScript([&presses](const sim::InputRecord& input) {
+    if (input.kind != sim::InputRecord::Kind::Press || presses == 2) return;
+    ++presses;
+    sim::PostHotKey(1);
+  });
+  sim::PostHotKey(1);
+  RunProgram();
+  ASSERT_EQ(presses, 2);
+  EXPECT_TRUE(IsSolved(*model_));
+  const auto& history = sim::TitleHistory();
+  EXPECT_EQ(
+      std::count(history.begin(), history.end(), "solver: reading the board"),
+      3);
+  EXPECT_EQ(sim::WindowTitle(), "solver: no board found");
+}
+
 // A double-click: the second click comes during the count-down.
 TEST_F(RunStartTest, ASecondClickDuringTheCountDownAsksForNothingMore) {
   sim::PostSolveClick();
