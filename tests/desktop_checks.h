@@ -54,6 +54,15 @@ inline void CheckCursorGoesWhereItIsSet() {
   }
 }
 
+// Sleeps until `done` holds, for 2 s at most: on a busy machine a timer
+// thread can run late, and these checks are about which timers fire, not
+// how soon.
+template <typename Condition>
+void SleepUntil(Condition done) {
+  for (int waited = 0; !done() && waited < 2000; waited += 5)
+    desktop::SleepMilliseconds(5);
+}
+
 inline void CheckStoppedTimerNeverFires() {
   ForgetTicks();
   const desktop::Handle timer = desktop::StartOneShotTimer(30, FirstTick);
@@ -62,7 +71,8 @@ inline void CheckStoppedTimerNeverFires() {
   const desktop::Handle other = desktop::StartOneShotTimer(60, SecondTick);
   ASSERT_NE(other, 0u);
   EXPECT_NE(other, timer);
-  desktop::SleepMilliseconds(200);
+  SleepUntil([] { return secondFired > 0; });
+  desktop::SleepMilliseconds(100);
   EXPECT_EQ(firstFired, 0);
   EXPECT_EQ(secondFired, 1);  // stopping one timer leaves the others
 }
@@ -72,13 +82,14 @@ inline void CheckStoppingAFiredTimerOrZeroChangesNothing() {
   ForgetTicks();
   const desktop::Handle fired = desktop::StartOneShotTimer(2, FirstTick);
   ASSERT_NE(fired, 0u);
-  desktop::SleepMilliseconds(50);
+  SleepUntil([] { return firstFired > 0; });
   ASSERT_EQ(firstFired, 1);
   ASSERT_NE(desktop::StartOneShotTimer(60, SecondTick), 0u);
   desktop::StopTimer(fired);
   desktop::StopTimer(fired);
   desktop::StopTimer(0);
-  desktop::SleepMilliseconds(150);
+  SleepUntil([] { return secondFired > 0; });
+  desktop::SleepMilliseconds(50);
   EXPECT_EQ(firstFired, 1);
   EXPECT_EQ(secondFired, 1);
 }
@@ -87,7 +98,7 @@ inline void CheckTimersFireInTheOrderOfTheirDelays() {
   ForgetTicks();
   ASSERT_NE(desktop::StartOneShotTimer(40, SecondTick), 0u);
   ASSERT_NE(desktop::StartOneShotTimer(3, FirstTick), 0u);
-  desktop::SleepMilliseconds(150);
+  SleepUntil([] { return firstFired > 0 && secondFired > 0; });
   EXPECT_EQ(firstOrder, 1);
   EXPECT_EQ(secondOrder, 2);
 }
