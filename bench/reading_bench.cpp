@@ -148,28 +148,25 @@ void BM_SliceCopy(benchmark::State& state) {
   }
 }
 
-void BM_MeasureScroll(benchmark::State& state) {
+// A strip that moved by a drag, or (unmoved) a look while the tray has not
+// moved yet, as the pauses after a drag take them again and again.
+void MeasureScrollOf(benchmark::State& state, bool moved) {
   const StripBench b = ShowStrips(state);
   const int32_t step = 5 * (kPitch * b.width / 1920);
+  const ScreenFrame& after = moved ? b.after : b.before;
   ScrollMeasurement m{};
   for (auto _ : state) {
-    m = MeasureScroll(b.before, b.after, step, step / 20);
+    m = MeasureScroll(b.before, after, step, step / 20);
     benchmark::DoNotOptimize(m);
   }
-  if (!m.consistent || m.shift != step - 3) state.SkipWithError("mismeasured");
+  if (!m.consistent || m.shift != (moved ? step - 3 : 0))
+    state.SkipWithError("mismeasured");
 }
 
-// A look while the tray has not moved yet, as the pauses after a drag
-// take them again and again.
+void BM_MeasureScroll(benchmark::State& state) { MeasureScrollOf(state, true); }
+
 void BM_MeasureScrollUnmoved(benchmark::State& state) {
-  const StripBench b = ShowStrips(state);
-  const int32_t step = 5 * (kPitch * b.width / 1920);
-  ScrollMeasurement m{};
-  for (auto _ : state) {
-    m = MeasureScroll(b.before, b.before, step, step / 20);
-    benchmark::DoNotOptimize(m);
-  }
-  if (!m.consistent || m.shift != 0) state.SkipWithError("mismeasured");
+  MeasureScrollOf(state, false);
 }
 
 #define STRIP_ARGS                      \

@@ -60,7 +60,7 @@ void DrawWallpaper(const Canvas& canvas, const ScreenRect& client) {
   if (all.Empty()) return;
   thread_local ScreenRect madeFor;
   thread_local std::vector<uint8_t> wallpaper;
-  if (wallpaper.empty() || madeFor != all) {
+  if (madeFor != all) {  // madeFor starts empty; `all` never is
     wallpaper = WallpaperPixels(all);
     madeFor = all;
   }
