@@ -34,12 +34,14 @@ fail() {
   exit 1
 }
 
-# wait_for COMMAND... : retries the command for up to TIMEOUT seconds (30).
+# wait_for COMMAND... : retries the command every POLL seconds (0.2) for up
+# to TIMEOUT seconds (30). A whole run is awaited with POLL=1: each look at
+# the title starts a program, and many runs side by side share the cores.
 wait_for() {
   local deadline=$((SECONDS + ${TIMEOUT:-30}))
   until "$@"; do
     ((SECONDS < deadline)) || return 1
-    sleep 0.2
+    sleep "${POLL:-0.2}"
   done
 }
 
