@@ -26,9 +26,8 @@ if wine_missing; then
   echo "with-wine.sh: wine is not installed here; skipped" >&2
   exit 77
 fi
-use_wine_prefix "$prefix"
-[[ -n $prepare ]] && exit 0
 if [[ -n $on_display ]]; then
+  # The outer call made the prefix; this one runs from a copy of it.
   use_own_wine_prefix "$prefix"
   # The wine server goes before the display does, not after it; the copy
   # of the prefix goes also when the run is cut short.
@@ -36,5 +35,7 @@ if [[ -n $on_display ]]; then
   wine "$@"
   exit $?
 fi
+use_wine_prefix "$prefix"
+[[ -n $prepare ]] && exit 0
 exec "$root/tests/x11/with-xvfb.sh" --size "$size" "$0" --prefix "$prefix" \
   --on-display "$@"
