@@ -13,10 +13,14 @@
 namespace gnome {
 namespace {
 
-// Room for the pointer's picture in the cursor metadata; only its place is
-// used, but the compositor sends none to a stream that leaves no room.
-constexpr uint32_t kCursorMetaSize =
-    sizeof(spa_meta_cursor) + sizeof(spa_meta_bitmap) + 64 * 64 * 4;
+// Room for the pointer's picture in the cursor metadata, as a range the
+// compositor's own size falls in; only the pointer's place is used, but
+// the compositor sends none to a stream that leaves no room.
+constexpr int32_t CursorMetaSize(int32_t side) {
+  return static_cast<int32_t>(sizeof(spa_meta_cursor) +
+                              sizeof(spa_meta_bitmap)) +
+         side * side * 4;
+}
 
 ChannelOffsets OffsetsFor(spa_video_format format) {
   switch (format) {
@@ -83,7 +87,8 @@ void OnParamChanged(void* data, uint32_t id, const spa_pod* param) {
   params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
       &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
       SPA_POD_Id(SPA_META_Cursor), SPA_PARAM_META_size,
-      SPA_POD_Int(kCursorMetaSize)));
+      SPA_POD_CHOICE_RANGE_Int(CursorMetaSize(64), CursorMetaSize(1),
+                               CursorMetaSize(1024))));
   pw_stream_update_params(monitor.stream, params, 2);
 }
 

@@ -5,7 +5,7 @@ monitor, driven by one command a line on standard input:
 
   move X Y      the pointer to (X, Y)
   click X Y     move there, a short pause, press and release the left button
-  key NAME      press and release a key (X keysym name: Escape, Tab, space)
+  key NAME      press and release a key: Escape, Tab, space, Return
   shot FILE     one frame of the monitor as a PNG (gst-launch-1.0)
 
 Each command answers "ok" (or "error: ...") on standard output.
@@ -19,8 +19,9 @@ gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
 BUS = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-KEYSYMS = {"Escape": 0xFF1B, "Tab": 0xFF09, "space": 0x20, "Return": 0xFF0D,
-           "Left": 0xFF51, "Right": 0xFF53}
+# The keys' evdev codes (mutter turns keysyms into keys only for keys its
+# keymap has pressed before).
+KEYCODES = {"Escape": 1, "Tab": 15, "space": 57, "Return": 28}
 BTN_LEFT = 0x110
 
 
@@ -94,9 +95,10 @@ def main():
                 time.sleep(0.05)
                 remote("NotifyPointerButton", GLib.Variant("(ib)", (BTN_LEFT, False)))
             elif words[0] == "key":
-                keysym = KEYSYMS[words[1]]
-                remote("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, True)))
-                remote("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, False)))
+                code = KEYCODES[words[1]]
+                remote("NotifyKeyboardKeycode", GLib.Variant("(ub)", (code, True)))
+                time.sleep(0.05)
+                remote("NotifyKeyboardKeycode", GLib.Variant("(ub)", (code, False)))
             elif words[0] == "shot":
                 subprocess.run(
                     ["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % node,
