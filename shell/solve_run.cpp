@@ -33,6 +33,8 @@ std::string TitleForStop(RunStop stop) {
       return "solver: release Ctrl and Alt";
     case RunStop::DropIgnored:
       return "solver: a piece did not stay on the board";
+    case RunStop::PieceMissing:
+      return "solver: a piece is missing from the tray";
   }
   return "";
 }
@@ -100,7 +102,8 @@ class RecordingWatcher : public ReadingWatcher {
     // nothing stitched.
     if (stage == ReadingStage::Tray &&
         (outcome == ReadOutcome::Read ||
-         outcome == ReadOutcome::TrayDoesNotSettle)) {
+         outcome == ReadOutcome::TrayDoesNotSettle ||
+         outcome == ReadOutcome::TrayNotBack)) {
       AssignFrame(record_.tray, trayFrame);
       record_.scrollSteps = trayScrollSteps;
     }
