@@ -91,7 +91,7 @@ bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
 DragPoints GrabbedWhereItLies(const elem& piece, const Tplace& placement,
                               size_t level, const TraySight* sight) {
   DragPoints points = DragPointsFor(piece, placement);
-  if (sight == nullptr) return points;
+  if (sight == nullptr || !sight->findGrab) return points;
   const int32_t grabColumn = piece.cols - GrabCellBit(piece) - 1;
   const desktop::Point grab =
       sight->findGrab(level, grabColumn, {points.grabX, points.grabY});

@@ -39,7 +39,8 @@ struct TraySight {
   // `grabColumn` columns right of its left-most column, looked for in the
   // tray right before it is taken (scrolling it into view when needed);
   // `prescribed` when the piece lies where the first piece lay. Throws
-  // RunStopped{RunStop::PieceMissing} when it is nowhere in the tray.
+  // RunStopped{RunStop::PieceMissing} when it is nowhere in the tray. Empty:
+  // the prescribed grab point.
   std::function<desktop::Point(size_t level, int32_t grabColumn,
                                desktop::Point prescribed)>
       findGrab;

@@ -11,6 +11,7 @@
 #include "shell/run_record.h"
 #include "shell/window_report.h"
 #include "solver/shapes.h"
+#include "vision/piece_extraction.h"
 #include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
@@ -115,6 +116,15 @@ class RecordingWatcher : public ReadingWatcher {
   std::vector<PhaseSpan>& spans_;
 };
 
+// What the dragging sees of the tray: each piece's colour as it was read.
+TraySight SightOfTray() {
+  TraySight sight;
+  for (const PieceSighting& seen : pieceSightings)
+    sight.colours.push_back(
+        {seen.colour.blue, seen.colour.green, seen.colour.red});
+  return sight;
+}
+
 // The run up to its final title and report, in `ending`; true when it ended
 // solved.
 bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
@@ -131,7 +141,9 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
         [&] { packing = SolvePacking(board, pieces); });
   const PhaseSpan search = spans.back();
   if (packing == PackingOutcome::Found) {
-    Timed(spans, kPlacingPhase, nullptr, [] { DragPieces(ShowPlacing); });
+    const TraySight sight = SightOfTray();
+    Timed(spans, kPlacingPhase, nullptr,
+          [&] { DragPieces(ShowPlacing, &sight); });
     record.piecesPlaced = static_cast<int64_t>(pieces.size());
   }
   const SearchOutcome outcome{
