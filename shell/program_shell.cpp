@@ -74,7 +74,7 @@ void StartUp() {
   timerEvent = desktop::CreateAutoResetEvent();
   decimalSeparator = desktop::LocaleDecimalSeparator();
   // Long searches keep the window answering and the user able to stop them.
-  searchPoll = CheckRunGoesOn;
+  searchPoll = PollSearch;
 }
 
 void ShutDown(desktop::Handle window) {
@@ -99,14 +99,23 @@ bool CountDown() {
   return ranOut;
 }
 
+// A run the user stopped, or a count-down cancelled, ends the runs queued
+// behind it too: the next would take the mouse straight back.
+bool RunOrCountDownStopped(RunStart start) {
+  if (start == RunStart::AfterCountDown && !CountDown()) return true;
+  return RunSolve() == RunResult::StoppedByUser;
+}
+
 void RunQueuedSolves(desktop::Handle window) {
   runInProgress = true;
   while (!queuedRuns.empty() && !closedDuringRun) {
     const RunStart start = queuedRuns.front();
     queuedRuns.pop_front();
-    if (start == RunStart::Now || CountDown()) RunSolve();
+    if (!RunOrCountDownStopped(start)) continue;
+    // Presses made before the stop may still wait in the window's queue.
+    desktop::DispatchPendingMessages();
+    queuedRuns.clear();
   }
-  queuedRuns.clear();
   runInProgress = false;
   if (closedDuringRun) {
     closedDuringRun = false;

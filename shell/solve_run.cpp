@@ -1,5 +1,7 @@
 #include "shell/solve_run.h"
 
+#include <atomic>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +66,36 @@ void Timed(std::vector<PhaseSpan>& spans, const char* phase, const char* title,
   spans.back().end = desktop::ReadPerformanceCounter();
 }
 
+// The search's progress in the window, about once a second: a timer marks
+// it due, the search's next poll shows it.
+constexpr uint32_t kProgressPeriodMs = 1000;
+std::atomic<bool> progressDue{false};
+
+struct SearchWatch {
+  int64_t start = 0;  // performance counter
+  desktop::Handle timer = 0;
+};
+SearchWatch searchWatch;
+
+void MarkProgressDue() { progressDue = true; }
+
+// Watches the search, started at the counter's `start`, for the scope's
+// life.
+class WatchedSearch {
+ public:
+  explicit WatchedSearch(int64_t start) {
+    progressDue = false;
+    searchWatch = {start, desktop::StartOneShotTimer(kProgressPeriodMs,
+                                                     MarkProgressDue)};
+  }
+  ~WatchedSearch() {
+    desktop::StopTimer(searchWatch.timer);
+    searchWatch = {};
+  }
+  WatchedSearch(const WatchedSearch&) = delete;
+  WatchedSearch& operator=(const WatchedSearch&) = delete;
+};
+
 void ShowPlacing(size_t piece, size_t count) {
   ShowTitle(mainWindow, "solver: placing piece " + std::to_string(piece + 1) +
                             " of " + std::to_string(count));
@@ -124,8 +156,10 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
   }
   EnumeratePlacements(board, pieces);
   PackingOutcome packing = PackingOutcome::NoPacking;
-  Timed(spans, "searching", "solver: searching",
-        [&] { packing = SolvePacking(board, pieces); });
+  Timed(spans, "searching", "solver: searching", [&] {
+    const WatchedSearch watch(spans.back().start);
+    packing = SolvePacking(board, pieces);
+  });
   const PhaseSpan search = spans.back();
   if (packing == PackingOutcome::Found) {
     Timed(spans, kPlacingPhase, nullptr, [] { DragPieces(ShowPlacing); });
@@ -151,15 +185,54 @@ std::vector<PhaseTime> PhaseTimes(const std::vector<PhaseSpan>& spans) {
 
 }  // namespace
 
-void RunSolve() {
+void PollSearch() {
+  CheckRunGoesOn();
+  if (searchWatch.timer == 0 || !progressDue.exchange(false)) return;
+  const int64_t frequency = desktop::ReadPerformanceFrequency();
+  const int64_t ticks = desktop::ReadPerformanceCounter() - searchWatch.start;
+  desktop::SetWindowReport(
+      mainWindow, SearchProgressReport(frequency > 0 ? ticks / frequency : 0,
+                                       SearchPassesSoFar(), decimalSeparator));
+  searchWatch.timer =
+      desktop::StartOneShotTimer(kProgressPeriodMs, MarkProgressDue);
+}
+
+namespace {
+
+// A run that ended by a throw: the phase it was in ends now, and a scan
+// left the tray where its drags took it.
+void EndInterruptedPhase(std::vector<PhaseSpan>& spans, RunRecord& record) {
+  if (spans.empty() || spans.back().end != 0) return;
+  spans.back().end = desktop::ReadPerformanceCounter();
+  if (spans.back().phase == kScanPhase) {
+    record.scrollSteps = trayScrollSteps;
+    record.trayLeftScrolled = true;
+  }
+}
+
+// The record goes to the folder after the last mouse action; one that
+// cannot be written, for whatever reason, leaves the title the run's own.
+void KeepRecord(RunRecord& record, const std::vector<PhaseSpan>& spans) {
+  try {
+    record.phases = PhaseTimes(spans);
+    WriteRunRecord(LastRunFolder(), record);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+RunResult RunSolve() {
   ResumeTimerPacing();
   RunRecord record;
   record.pace = runPace == Pace::Quick ? "quick" : "prescribed";
   std::vector<PhaseSpan> spans;
   WindowText ending;
   bool solved = false;
+  RunResult end = RunResult::Ended;
+  // Whatever ends the run, the guard's end has released the button and the
+  // search has joined its threads before the title tells how it ended.
   try {
-    // Its end releases the button before the title tells how the run ended.
     const GuardedRun guard;
     // The hot key itself holds Ctrl and Alt; a drag sent while the user
     // still holds them would reach the puzzle as a modified click.
@@ -168,20 +241,17 @@ void RunSolve() {
     solved = ReadSolveAndPlay(record, spans, ending);
   } catch (const RunStopped& stop) {
     ending = TextForTitle(TitleForStop(stop.reason));
-    if (!spans.empty() && spans.back().end == 0) {
-      spans.back().end = desktop::ReadPerformanceCounter();
-      // The tray stays where the scan's drags took it.
-      if (spans.back().phase == kScanPhase) {
-        record.scrollSteps = trayScrollSteps;
-        record.trayLeftScrolled = true;
-      }
-    }
+    if (stop.reason == RunStop::ByUser) end = RunResult::StoppedByUser;
+    EndInterruptedPhase(spans, record);
+  } catch (const std::bad_alloc&) {
+    ending = TextForTitle(kOutOfMemoryTitle);
+    EndInterruptedPhase(spans, record);
+  } catch (...) {
+    ending = TextForTitle(kInternalErrorTitle);
+    EndInterruptedPhase(spans, record);
   }
   ShowText(mainWindow, ending);
   record.title = ending.title;
-  // Written after the last mouse action; a folder that cannot be written
-  // leaves the title the run's own.
-  if (solved && !keepEveryRun) return;
-  record.phases = PhaseTimes(spans);
-  WriteRunRecord(LastRunFolder(), record);
+  if (!solved || keepEveryRun) KeepRecord(record, spans);
+  return end;
 }

@@ -14,6 +14,11 @@ extern char decimalSeparator;  // the locale's, read once at start-up
 // --keep-runs: solved runs leave their record too, not only the others.
 extern bool keepEveryRun;
 
+// Runs that failed inside: memory ran out, or anything else went wrong (the
+// run's record then tells what it saw).
+constexpr const char* kOutOfMemoryTitle = "solver: out of memory";
+constexpr const char* kInternalErrorTitle = "solver: internal error";
+
 // The title for a reading that ended without pieces to solve.
 std::string TitleForReading(ReadOutcome outcome);
 // The title for a run that stopped before its report.
@@ -25,4 +30,10 @@ std::string TitleForStop(RunStop stop);
 // Shows its progress in the title while it lasts; a run that does not end
 // solved (or any run, with keepEveryRun) then leaves its record in
 // LastRunFolder().
-void RunSolve();
+// The search's poll during a run: answers the window, checks the run goes
+// on (pacing/guarded_input.h) and, about once a second, shows the seconds
+// and passes so far in the window's report.
+void PollSearch();
+
+enum class RunResult { Ended, StoppedByUser };
+RunResult RunSolve();

@@ -51,6 +51,10 @@ constexpr FixedReport kFixedReports[] = {
      "Release Ctrl and Alt\nThey were still held, so nothing was moved"},
     {"solver: screen cannot be read",
      "Screen cannot be read\nThe desktop refused a screen copy"},
+    {"solver: out of memory",
+     "Out of memory\nThe run ended; the button is up"},
+    {"solver: internal error",
+     "Internal error\nThe run ended; its record was kept"},
 };
 
 // Runs report how far they are; the words say the run goes on.
@@ -116,6 +120,13 @@ WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator) {
     return {title + " no packing",
             "No packing\nThe pieces do not fit; none was moved\n" + figures};
   return {title, "Solved\n" + figures};
+}
+
+std::string SearchProgressReport(int64_t seconds, int64_t passes,
+                                 char decimalSeparator) {
+  return "Searching\u2026\n" + std::to_string(seconds) + " s so far, " +
+         GroupedSteps(passes, decimalSeparator) +
+         " passes\nEsc stops the search";
 }
 
 std::string ReportForTitle(const std::string& title) {

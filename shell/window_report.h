@@ -33,6 +33,11 @@ struct SearchOutcome {
 // search's part.
 WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator);
 
+// The report of a search under way (its title stays "solver: searching"):
+// its whole seconds so far and the passes made, grouped by thousands.
+std::string SearchProgressReport(int64_t seconds, int64_t passes,
+                                 char decimalSeparator);
+
 // The report for one of the shell's other titles. Titles it does not know
 // still read sensibly: "solver: <words>" becomes "<Words>", anything else is
 // shown as it is.

@@ -189,6 +189,7 @@ std::vector<Turn> RoundTurns(Searches& searches, int64_t workLimit,
 // are shared between this thread and one more.
 RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
                          const std::atomic<bool>* secondCore,
+                         std::atomic<int64_t>* passesSoFar,
                          std::vector<PlacedCopy>& packing) {
   // With few shapes the sweep mostly wins, and a counting pass costs the
   // most for what it learns: the sweep gets a larger share there.
@@ -204,6 +205,7 @@ RoundsEnd SearchInRounds(Searches& searches, const std::atomic<bool>* stop,
                           secondCore != nullptr && secondCore->load();
     const Decision decision = RunRound(
         turns, twoCores, stop, searches.uncounted, secondsPerWork, stopped);
+    if (passesSoFar != nullptr) *passesSoFar = searches.Passes();
     // On two cores a turn may end the search while the other core stops:
     // the search was stopped all the same.
     if (stopped) break;
@@ -243,7 +245,8 @@ bool EveryPieceListed(const Tfishki& pieces) {
 
 CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
                            const std::atomic<bool>* stop,
-                           const std::atomic<bool>* secondCore) {
+                           const std::atomic<bool>* secondCore,
+                           std::atomic<int64_t>* passesSoFar) {
   using End = CompleteResult::End;
   CompleteResult result;
   result.end = End::NoPacking;
@@ -280,7 +283,7 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
                       pieces.size(), false);
 
   std::vector<PlacedCopy> packing;
-  switch (SearchInRounds(searches, stop, secondCore, packing)) {
+  switch (SearchInRounds(searches, stop, secondCore, passesSoFar, packing)) {
     case RoundsEnd::Found:
       result.end = End::Found;
       result.placements = PlacementsOf(classes, packing, pieces);

@@ -21,10 +21,12 @@ struct CompleteResult {
 // depend on the puzzle alone; `stop` (when given) only ends it sooner, with
 // End::Stopped, checked every few milliseconds. While `secondCore` (when
 // given) is set, it also works on one more thread; that too only makes it
-// sooner, never changes its passes or its packing.
+// sooner, never changes its passes or its packing. `passesSoFar` (when
+// given) is set to its passes at the end of every round.
 CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
                            const std::atomic<bool>* stop = nullptr,
-                           const std::atomic<bool>* secondCore = nullptr);
+                           const std::atomic<bool>* secondCore = nullptr,
+                           std::atomic<int64_t>* passesSoFar = nullptr);
 
 // FindPacking, its outcome written the way the prescribed search writes
 // its own: on Found, searchStack[i].current indexes piece i's placements

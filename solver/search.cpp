@@ -16,6 +16,9 @@ SearchPoll searchPoll = nullptr;
 
 namespace {
 
+int64_t prescribedPassesSoFar = 0;  // written and read on the poll's thread
+std::atomic<int64_t> completePassesSoFar{0};
+
 void Poll() {
   if (searchPoll != nullptr) searchPoll();
 }
@@ -35,7 +38,8 @@ struct BesideSearch {
 
   void Start(const Tpole& board, const Tfishki& pieces) {
     done = std::async(std::launch::async, [this, &board, &pieces] {
-      result = FindPacking(board, pieces, &stop, &secondCore);
+      result = FindPacking(board, pieces, &stop, &secondCore,
+                           &completePassesSoFar);
     });
   }
   void Stop() {
@@ -200,7 +204,10 @@ PrescribedStop RunLevels(unsigned boardRows, int64_t passBudget) {
   PrescribedStop stop;
   // One turn may take a whole placement list of passes: polled by turns.
   for (int64_t turn = 0;; ++turn) {
-    if (turn % kTurnsPerPoll == 0) Poll();
+    if (turn % kTurnsPerPoll == 0) {
+      prescribedPassesSoFar = passes;
+      Poll();
+    }
     uint16_t current = level->current;
     const LevelEnd end = TryPlacements(*level, current, passes, maxPasses);
     if (end == LevelEnd::BudgetSpent) {
@@ -266,11 +273,14 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
   // the puzzle alone, the outcome and the step count are those of running
   // one after the other.
   const Readiness readiness = CheckInput(board, pieces);
+  prescribedPassesSoFar = 0;
+  completePassesSoFar = 0;
   BesideSearch beside;
   if (passBudget >= 0 && readiness == Readiness::Ready)
     beside.Start(board, pieces);
   const PrescribedStop prescribed =
       RunCheckedSearch(readiness, board, pieces, passBudget);
+  prescribedPassesSoFar = stepCount - 1;
   if (prescribed != PrescribedStop::BudgetSpent) beside.Stop();
   beside.Finish();
   handoverStepCount = prescribed == PrescribedStop::BudgetSpent ? stepCount : 0;
@@ -285,6 +295,10 @@ PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,
       break;
   }
   return RecordCompleteResult(beside.result, pieces);
+}
+
+int64_t SearchPassesSoFar() {
+  return prescribedPassesSoFar + completePassesSoFar.load();
 }
 
 PackingOutcome SolvePacking(const Tpole& board, const Tfishki& pieces) {

@@ -31,6 +31,11 @@ extern int64_t handoverStepCount;
 // and stepCount in no particular state.
 using SearchPoll = void (*)();
 extern SearchPoll searchPoll;
+
+// The passes made so far by the search under way, for a poll to show: the
+// prescribed search's as of its last poll, plus the complete search's as of
+// the end of its last round.
+int64_t SearchPassesSoFar();
 constexpr int64_t kTurnsPerPoll = int64_t{1} << 16;
 constexpr int kPollWaitMs = 10;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -22,7 +23,7 @@ struct RoundRecord {
   // Shared while both threads run: the first turn so far that ended the
   // search (turns after it need not go on), lowered by either thread.
   std::atomic<int> firstEnded{INT_MAX};
-  // Shared: set by this thread when it leaves the round by an exception,
+  // Shared: set by either thread when it leaves the round by an exception,
   // so that the other passes over its turns and can be joined.
   std::atomic<bool> abandoned{false};
 
@@ -103,7 +104,9 @@ void SplitTurns(const std::vector<Turn>& turns,
 
 // The round's second thread, joined on every path out of the round. Left by
 // an exception, it has the record's turns passed over first, so that the
-// join waits a chunk of work at most.
+// join waits a chunk of work at most. An exception on the second thread
+// (memory, say) passes the first thread's turns over likewise and leaves the
+// round from Join, on the caller's thread.
 class SecondThread {
  public:
   explicit SecondThread(RoundRecord& record) : record_(record) {}
@@ -119,8 +122,14 @@ class SecondThread {
   bool Start(const std::vector<Turn>& turns, const std::vector<int>& listed,
              const std::atomic<bool>* stop, bool& stopped) {
     try {
-      thread_ =
-          std::thread([&] { RunTurns(turns, listed, stop, record_, stopped); });
+      thread_ = std::thread([&] {
+        try {
+          RunTurns(turns, listed, stop, record_, stopped);
+        } catch (...) {
+          failure_ = std::current_exception();
+          record_.abandoned = true;
+        }
+      });
     } catch (const std::system_error&) {
       return false;
     }
@@ -128,11 +137,13 @@ class SecondThread {
   }
   void Join() {
     if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
   RoundRecord& record_;
   std::thread thread_;
+  std::exception_ptr failure_;
 };
 
 std::vector<int> AllTurns(size_t count) {

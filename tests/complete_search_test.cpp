@@ -12,6 +12,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -670,31 +671,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TwoCoresTest,
                                                        9}),
                          NamedByPrintout{});
 
-// Leaving a round by an exception while the second thread runs a turn: the
-// round waits for that thread, which passes over its turn, and lets the
-// exception out instead of ending the process.
+// A turn that throws, on either thread, while the other thread runs a turn
+// of far more work than the test could wait for: the round passes over the
+// other turn, joins the second thread, and lets the exception out on the
+// caller's thread instead of ending the process.
 struct Abandon {};
 
-TEST(SearchRoundsTest, ATurnThatThrowsLeavesOnceTheOtherThreadHasEnded) {
+class SearchRoundsFailureTest : public testing::TestWithParam<int> {};
+
+TEST_P(SearchRoundsFailureTest, LeavesOnceBothThreadsHaveEnded) {
+  const int throwing = GetParam();  // 0: this thread's turn, 1: the other's
   std::atomic<bool> otherRunning{false};
   const auto noPasses = [] { return int64_t{0}; };
   const auto noPacking = [] { return std::vector<PlacedCopy>{}; };
-  const std::vector<Turn> turns = {
-      {int64_t{1} << 20,
-       [&](int64_t) -> RunEnd {
-         while (!otherRunning) std::this_thread::yield();
-         throw Abandon{};
-       },
-       noPasses, noPacking},
-      // Far more work than the test could wait for, a millisecond a chunk.
-      {int64_t{1} << 40,
-       [&](int64_t) {
-         otherRunning = true;
-         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-         return RunEnd::OutOfWork;
-       },
-       noPasses, noPacking},
+  const auto throws = [&](int64_t) -> RunEnd {
+    while (!otherRunning) std::this_thread::yield();
+    throw Abandon{};
   };
+  // A millisecond a chunk.
+  const auto works = [&](int64_t) {
+    otherRunning = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return RunEnd::OutOfWork;
+  };
+  std::vector<Turn> turns(2);
+  for (int i = 0; i < 2; ++i) {
+    turns[i] = {int64_t{1} << (i == throwing ? 20 : 40),
+                i == throwing ? std::function<RunEnd(int64_t)>(throws)
+                              : std::function<RunEnd(int64_t)>(works),
+                noPasses, noPacking};
+  }
   std::vector<double> secondsPerWork = {1.0, 1.0};  // one turn per core
   int64_t uncounted = 0;
   bool stopped = false;
@@ -703,6 +709,13 @@ TEST(SearchRoundsTest, ATurnThatThrowsLeavesOnceTheOtherThreadHasEnded) {
       Abandon);
   EXPECT_TRUE(otherRunning);
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, SearchRoundsFailureTest,
+                         testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 0 ? std::string("ThisThread")
+                                                  : std::string("SecondThread");
+                         });
 
 int pollsBeforeThrowing = 0;
 void PollThatThrowsLater() {

@@ -5,18 +5,27 @@
 // with its own title, the button up, and nothing sent after its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <stdexcept>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <string>
+#include <vector>
 
+#include "platform/desktop.h"
 #include "platform/sim/sim_desktop.h"
 #include "practice/picture.h"
 #include "practice/sim_app.h"
 #include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -30,10 +39,12 @@ int Count(InputRecord::Kind kind, size_t from = 0) {
   return count;
 }
 
-class RunSafetyTest : public testing::Test {
+class RunSafetyTest : public ScratchFolder {
  protected:
   void SetUp() override {
+    ScratchFolder::SetUp();
     sim::Reset(1280, 800);
+    sim::SetUserStateFolder(folder_);
     searchStack.clear();  // the mid-search faults wait for the search to fill it
   }
 
@@ -197,6 +208,47 @@ INSTANTIATE_TEST_SUITE_P(
       return CaseName(info.param);
     });
 
+// A search that takes seconds (the tray-order search spends its whole
+// budget on this puzzle): the window shows how far it got, once a second,
+// under the title it had; Esc then stops it at once, nothing dragged.
+TEST_F(RunSafetyTest, ALongSearchShowsItsProgressAndEscStopsIt) {
+  AttachPuzzle({.width = 10, .height = 6, .seed = 1});
+  std::vector<std::string> progress;
+  size_t sentBeforeSearch = 0;
+  sim::PressEscapeWhen([&] {
+    if (sim::WindowTitle() != "solver: searching") return false;
+    if (progress.empty()) sentBeforeSearch = sim::InputLog().size();
+    // Each look at the keyboard comes with 0.4 s of the search.
+    desktop::SleepMilliseconds(400);
+    const std::string report = sim::WindowReport();
+    if (report.find("so far") != std::string::npos &&
+        (progress.empty() || progress.back() != report))
+      progress.push_back(report);
+    return progress.size() == 2;
+  });
+  RunOnce();
+  ASSERT_EQ(progress.size(), 2u);
+  const std::regex form(
+      "Searching\u2026\n([0-9]+) s so far, ([0-9,]+) passes\n"
+      "Esc stops the search");
+  std::smatch first, second;
+  ASSERT_TRUE(std::regex_match(progress[0], first, form)) << progress[0];
+  ASSERT_TRUE(std::regex_match(progress[1], second, form)) << progress[1];
+  EXPECT_EQ(first[1], "1");
+  EXPECT_EQ(second[1], "2");
+  EXPECT_NE(first[2], "0");
+  EXPECT_EQ(sim::WindowTitle(), "solver: stopped by the user");
+  EXPECT_EQ(sim::InputLog().size(), sentBeforeSearch);
+  EXPECT_EQ(PlacedCount(*model_), 0);
+  EXPECT_FALSE(sim::LeftButtonDown());
+  // The title kept its form while the search went on.
+  const auto& titles = sim::TitleHistory();
+  const auto searching =
+      std::find(titles.begin(), titles.end(), "solver: searching");
+  ASSERT_NE(searching, titles.end());
+  EXPECT_EQ(*(searching + 1), "solver: stopped by the user");
+}
+
 TEST_F(RunSafetyTest, AJitterOfAFewPixelsDoesNotStopTheRun) {
   AttachPuzzle();
   sim::SetUserScript([](const InputRecord& input) {
@@ -207,21 +259,50 @@ TEST_F(RunSafetyTest, AJitterOfAFewPixelsDoesNotStopTheRun) {
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
 }
 
-TEST_F(RunSafetyTest, AStoppedRunStillLetsAQueuedRunFollow) {
+// Runs asked for during a run the user then stops, in each way a run can be
+// asked for: the stop ends them too, and a later press runs as ever.
+struct QueuedCase {
+  const char* name;
+  std::function<void()> ask;
+};
+
+void PrintTo(const QueuedCase& c, std::ostream* out) { *out << c.name; }
+
+class QueuedAfterStopTest : public RunSafetyTest,
+                            public testing::WithParamInterface<QueuedCase> {};
+
+TEST_P(QueuedAfterStopTest, AStopEndsTheQueuedRunsToo) {
   AttachPuzzle();
   sim::SetUserScript([this](const InputRecord& input) {
     if (input.kind != InputRecord::Kind::Press || faultAt_ != kNoFault) return;
+    GetParam().ask();
+    GetParam().ask();
     MarkFault();
-    sim::PostHotKey(1);  // pressed again during the run: queued
     sim::MoveCursorAsUser(input.x, input.y + 200);
   });
   RunOnce();
-  // The second run started after the stop and solved the puzzle.
+  ExpectNothingSentAfterTheFault(1);
+  EXPECT_EQ(PlacedCount(*model_), 0);
+  EXPECT_EQ(sim::WindowTitle(), "solver: stopped by the user");
+
+  sim::SetUserScript(nullptr);
+  sim::PostHotKey(1);
+  while (desktop::PumpOneMessage()) {
+  }
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
-  EXPECT_EQ(sim::WindowTitle().rfind("solver time=", 0), 0u)
-      << sim::WindowTitle();
   EXPECT_FALSE(sim::LeftButtonDown());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QueuedAfterStopTest,
+    testing::Values(
+        QueuedCase{"HotKey", [] { sim::PostHotKey(1); }},
+        QueuedCase{"SolveRequest",
+                   [] { desktop::PostSolveRequest(kWindowClassName); }},
+        QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
+    [](const testing::TestParamInfo<QueuedCase>& info) {
+      return info.param.name;
+    });
 
 TEST_F(RunSafetyTest, EscapeHeldWhenTheRunStartsSendsNothing) {
   AttachPuzzle();
@@ -230,6 +311,91 @@ TEST_F(RunSafetyTest, EscapeHeldWhenTheRunStartsSendsNothing) {
   EXPECT_EQ(sim::WindowTitle(), "solver: stopped by the user");
   EXPECT_TRUE(sim::InputLog().empty());
 }
+
+// --- A failure inside the run -----------------------------------------------
+
+struct FailureCase {
+  const char* name;
+  Moment moment;
+  bool outOfMemory;  // std::bad_alloc; otherwise any other exception
+  const char* title;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+// Memory running out, or a fault of the program's own, in the middle of the
+// scan, the search or a drag (the button held): the run ends with its
+// title, the button up and the record kept, and the window takes the next
+// press as ever.
+class RunFailureTest : public RunSafetyTest,
+                       public testing::WithParamInterface<FailureCase> {
+ protected:
+  void Fail() {
+    if (faultAt_ != kNoFault) return;
+    MarkFault();
+    if (GetParam().outOfMemory) throw std::bad_alloc();
+    throw std::logic_error("a fault of the program's own");
+  }
+
+  void ArmTheFailure() {
+    sim::SetUserScript([this](const InputRecord& input) {
+      if (input.kind != InputRecord::Kind::Move) return;
+      if ((GetParam().moment == Moment::TrayScan &&
+           model_->drag.kind == DragKind::Scroll) ||
+          (GetParam().moment == Moment::Drag &&
+           model_->drag.kind == DragKind::Piece && PlacedCount(*model_) == 1))
+        Fail();
+    });
+    sim::PressEscapeWhen([this] {
+      if (GetParam().moment == Moment::Search &&
+          sim::WindowTitle() == "solver: searching")
+        Fail();
+      return false;
+    });
+  }
+};
+
+TEST_P(RunFailureTest, EndsTheRunWithItsTitleAndTheWindowGoesOn) {
+  AttachPuzzle();
+  ArmTheFailure();
+  RunOnce();
+  ASSERT_NE(faultAt_, kNoFault) << "the failure never struck";
+  EXPECT_EQ(sim::WindowTitle(), GetParam().title);
+  EXPECT_FALSE(sim::LeftButtonDown());
+  EXPECT_EQ(Count(InputRecord::Kind::Press), Count(InputRecord::Kind::Release));
+  std::ifstream runText(folder_ / "last-run" / "run.txt");
+  std::string firstLine;
+  std::getline(runText, firstLine);
+  EXPECT_EQ(firstLine, std::string("title ") + GetParam().title);
+
+  const size_t titlesBefore = sim::TitleHistory().size();
+  sim::PostHotKey(1);
+  while (desktop::PumpOneMessage()) {
+  }
+  const auto& titles = sim::TitleHistory();
+  ASSERT_GT(titles.size(), titlesBefore);
+  EXPECT_EQ(titles[titlesBefore], "solver: reading the board");
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RunFailureTest,
+    testing::Values(
+        FailureCase{"OutOfMemoryMidScan", Moment::TrayScan, true,
+                    "solver: out of memory"},
+        FailureCase{"OutOfMemoryMidSearch", Moment::Search, true,
+                    "solver: out of memory"},
+        FailureCase{"OutOfMemoryMidDrag", Moment::Drag, true,
+                    "solver: out of memory"},
+        FailureCase{"InternalErrorMidScan", Moment::TrayScan, false,
+                    "solver: internal error"},
+        FailureCase{"InternalErrorMidSearch", Moment::Search, false,
+                    "solver: internal error"},
+        FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
+                    "solver: internal error"}),
+    [](const testing::TestParamInfo<FailureCase>& info) {
+      return info.param.name;
+    });
 
 // --- Bounded waits and refusals ---------------------------------------------
 
