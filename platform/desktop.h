@@ -2,7 +2,9 @@
 //
 // Every contact with the screen, the pointer, the timers, the window and the
 // hot key goes through these plain functions. Each back end (win32/, x11/,
-// sim/) implements all of them; an executable links exactly one back end.
+// sim/) implements all of them; an executable links exactly one back end,
+// except on Linux, where it links several and picks one when it starts
+// (platform/linux/linux_backend.h).
 // Coordinates are desktop pixels, y down: (0, 0) is the primary monitor's
 // top left, and the desktop (every monitor) may reach left of or above it.
 #pragma once

@@ -58,15 +58,25 @@ void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
 // A piece as one solid block of pitch-sized cells, or as separate cells
 // like the board's, top-left at (left, top), clipped.
 void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
-               int32_t left, int32_t top, const ScreenRect& clip) {
+               int32_t left, int32_t top, const ScreenRect& clip,
+               Rgb colour) {
   const int32_t p = model.settings.pitch;
   const int32_t side =
       model.settings.pieces == PieceDrawing::Cells ? model.settings.cell : p;
   for (const PieceCell& c :
        CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
-    Fill(canvas, {left + c.col * p, top + c.row * p, side, side},
-         model.colours[static_cast<size_t>(piece)], clip);
+    Fill(canvas, {left + c.col * p, top + c.row * p, side, side}, colour,
+         clip);
   }
+}
+
+// The hovered piece's colour: each channel a third of the way up to 200,
+// so the piece stays darker than the tray's background.
+Rgb Lighter(Rgb colour) {
+  auto lift = [](uint8_t c) {
+    return static_cast<uint8_t>(c < 200 ? c + (200 - c) / 3 : c);
+  };
+  return {lift(colour.red), lift(colour.green), lift(colour.blue)};
 }
 
 // The textured strip. A texture block's colour is worked out once per row,
@@ -115,8 +125,10 @@ void DrawTray(const PracticeModel& model, const Canvas& canvas) {
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
+    const Rgb colour = model.colours[static_cast<size_t>(piece)];
     DrawPiece(model, canvas, piece, TrayScreenX(model, TrayPieceX(model, slot)),
-              l.pieceTop, view);
+              TrayPieceTop(model, piece), view,
+              piece == model.hovered ? Lighter(colour) : colour);
   }
 }
 
@@ -203,8 +215,9 @@ void RenderPicture(const PracticeModel& model,
   DrawScrollBar(model, canvas);
   Fill(canvas, {l.area.x, l.bandTop, l.area.width, l.bandHeight}, kWhite);
   const PracticeDrag& drag = model.drag;
-  if (drag.kind == DragKind::Piece) {
+  if (drag.kind == DragKind::Piece && s.held == HeldDrawing::Follow) {
     DrawPiece(model, canvas, drag.piece, drag.pointerX - drag.offsetX,
-              drag.pointerY - drag.offsetY, l.area);
+              drag.pointerY - drag.offsetY, l.area,
+              model.colours[static_cast<size_t>(drag.piece)]);
   }
 }

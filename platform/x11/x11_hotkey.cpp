@@ -15,6 +15,7 @@
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_seam.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void NoteKeyRelease(Display* display, const XKeyEvent& event) {
 
 }  // namespace x11
 
-namespace desktop {
+namespace x11 {
 
 bool RegisterNumpad0HotKey(Handle window, int32_t id) {
   Display* display = x11::Connection();
@@ -179,4 +180,4 @@ void UnregisterHotKey(Handle window, int32_t id) {
   XFlush(display);
 }
 
-}  // namespace desktop
+}  // namespace x11

@@ -8,6 +8,7 @@
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/x11_hotkey.h"
 #include "platform/x11/x11_report.h"
+#include "platform/x11/x11_seam.h"
 #include "platform/x11/x11_solve_request.h"
 #include "platform/x11/x11_windows.h"
 
@@ -106,7 +107,7 @@ int32_t QuitExitCode() { return quitExitCode; }
 
 }  // namespace x11
 
-namespace desktop {
+namespace x11 {
 
 bool PumpOneMessage() {
   Display* display = x11::Connection();
@@ -134,4 +135,4 @@ void PostQuit(int32_t exitCode) {
   quitExitCode = exitCode;
 }
 
-}  // namespace desktop
+}  // namespace x11

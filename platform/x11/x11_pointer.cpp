@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_seam.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool AnyKeyDown(std::initializer_list<KeySym> syms) {
 
 }  // namespace
 
-namespace desktop {
+namespace x11 {
 
 Point GetCursor() {
   Display* display = x11::Connection();
@@ -80,4 +81,4 @@ bool IsCtrlOrAltHeld() {
 
 bool IsEscapePressed() { return AnyKeyDown({XK_Escape}); }
 
-}  // namespace desktop
+}  // namespace x11

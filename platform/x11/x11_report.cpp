@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/x11/x11_button.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_seam.h"
 #include "platform/x11/x11_windows.h"
 
 namespace {
@@ -162,7 +163,7 @@ void ForgetReport(Window window) {
 
 }  // namespace x11
 
-namespace desktop {
+namespace x11 {
 
 // Painted at once: before the window is mapped the drawing is lost, and the
 // first Expose paints it again.
@@ -175,4 +176,4 @@ void SetWindowReport(Handle window, const std::string& text) {
   PaintLocked(display, id, text);
 }
 
-}  // namespace desktop
+}  // namespace x11

@@ -11,6 +11,7 @@
 #include "platform/screen_copy_plan.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_pixels.h"
+#include "platform/x11/x11_seam.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void ReleaseSharedImage(XImage* image) {
 
 }  // namespace
 
-namespace desktop {
+namespace x11 {
 
 // The root window spans every monitor, from (0, 0).
 ScreenRect GetScreenRect() {
@@ -105,10 +106,10 @@ ScreenRect GetScreenRect() {
 bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
                     int32_t width, int32_t height, int32_t srcX, int32_t srcY) {
   Display* display = x11::Connection();
-  const ScreenCopyPlan plan = PlanScreenCopy(target, dstX, dstY, width, height,
-                                             srcX, srcY, GetScreenRect());
+  const desktop::ScreenCopyPlan plan = desktop::PlanScreenCopy(
+      target, dstX, dstY, width, height, srcX, srcY, GetScreenRect());
   if (!plan.LandsInTarget()) return display != nullptr;
-  BlackenLandingPart(target, plan);
+  desktop::BlackenLandingPart(target, plan);
   if (display == nullptr) return false;
   if (!plan.FetchesScreen()) return true;
 
@@ -128,4 +129,4 @@ bool CopyScreenRect(const PixelTarget& target, int32_t dstX, int32_t dstY,
   return true;
 }
 
-}  // namespace desktop
+}  // namespace x11

@@ -6,6 +6,7 @@
 
 #include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_seam.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool IsSolveRequest(const XClientMessageEvent& message) {
 
 }  // namespace x11
 
-namespace desktop {
+namespace x11 {
 
 bool PostSolveRequest(const char* className) {
   Display* display = x11::Connection();
@@ -76,4 +77,4 @@ bool PostSolveRequest(const char* className) {
   return trap.Finish() == Success;
 }
 
-}  // namespace desktop
+}  // namespace x11

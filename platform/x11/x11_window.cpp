@@ -12,6 +12,7 @@
 #include "platform/x11/x11_button.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_report.h"
+#include "platform/x11/x11_seam.h"
 #include "platform/x11/x11_windows.h"
 
 namespace {
@@ -251,7 +252,7 @@ void RaiseIfCoveredWithoutManager(Window id) {
 
 }  // namespace x11
 
-namespace desktop {
+namespace x11 {
 
 void RegisterWindowClass(const WindowClass& windowClass) {
   if (windowClass.name == nullptr) return;
@@ -269,7 +270,7 @@ void UnregisterWindowClass(const char* className) {
 Handle CreateMainWindow(const char* className, const char* title) {
   Display* display = x11::Connection();
   if (display == nullptr || className == nullptr) return 0;
-  WindowProcedure procedure = nullptr;
+  desktop::WindowProcedure procedure = nullptr;
   for (const ClassRecord& c : classes)
     if (c.name == className) procedure = c.procedure;
 
@@ -335,4 +336,4 @@ void SetWindowTitle(Handle window, const std::string& title) {
   XSync(display, False);
 }
 
-}  // namespace desktop
+}  // namespace x11
