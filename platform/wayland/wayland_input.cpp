@@ -169,6 +169,8 @@ void StopInput() {
 
 void EndOfRun() { driving = false; }
 
+void StopAsEscapeDoes() { escapeSeen = true; }
+
 Point GetCursor() {
   if (Connected() != nullptr) DispatchArrived();
   return cursor;

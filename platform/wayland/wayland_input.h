@@ -11,5 +11,8 @@ void StartInput();
 void StopInput();
 // The program waits for its next message: a run, if one went on, is over.
 void EndOfRun();
+// The user asked for a stop another way than Esc (a second
+// `karvento-solver --solve` during a run): the next look at Esc sees it.
+void StopAsEscapeDoes();
 
 }  // namespace wayland

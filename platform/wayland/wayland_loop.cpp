@@ -45,9 +45,15 @@ void LookAtOtherSources() {
     endAsked = 0;
     QueueWindowMessage(desktop::WindowMessage::Destroyed);
   }
+  // The key bound to --solve is the one way to start a run here: pressed
+  // again during the run, it stops it, as Esc does.
   const int listener = SolveRequestDescriptor();
-  if (listener >= 0 && linux_desktop::TakeSolveRequests(listener))
-    QueueWindowMessage(desktop::WindowMessage::SolveRequested);
+  if (listener >= 0 && linux_desktop::TakeSolveRequests(listener)) {
+    if (RunGoesOn())
+      StopAsEscapeDoes();
+    else
+      QueueWindowMessage(desktop::WindowMessage::SolveRequested);
+  }
   RepaintIfChanged();
 }
 

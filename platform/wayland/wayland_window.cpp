@@ -208,6 +208,8 @@ void GiveKeyboardBack() {
   wl_display_flush(Connected()->display);
 }
 
+bool RunGoesOn() { return window != nullptr && window->keyboardTaken; }
+
 void RepaintIfChanged() {
   if (window == nullptr) return;
   bool dirty = false;

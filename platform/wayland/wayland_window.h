@@ -38,6 +38,9 @@ void PressedButtonKey();
 // it; it gives it back when the program waits for the next message.
 void TakeKeyboard();
 void GiveKeyboardBack();
+// True from the run's first look at the keyboard or move of the pointer
+// until the program waits for its next message.
+bool RunGoesOn();
 
 // Draws again what changed since the last drawing (a report set from
 // another thread wakes the loop to do it).
