@@ -36,6 +36,11 @@ PracticeSettings Sane(PracticeSettings settings) {
   settings.pitch = std::max(settings.pitch, 3);
   settings.cell = std::clamp(settings.cell, 1, settings.pitch - 1);
   if (settings.trayMargin < 0) settings.trayMargin = settings.pitch / 2;
+  settings.trayPitch =
+      settings.trayPitch <= 0
+          ? settings.pitch
+          : std::clamp(settings.trayPitch, (settings.pitch + 1) / 2,
+                       settings.pitch);
   return settings;
 }
 
@@ -68,6 +73,7 @@ void LayOutStrip(PracticeLayout& layout, const PracticeSettings& s) {
 
 PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t p = s.pitch;
+  const int32_t tp = TrayPitch(s);
   const int32_t rows = static_cast<int32_t>(puzzle.board.size());
   const int32_t cols = Width(puzzle.board);
   PracticeLayout layout;
@@ -92,7 +98,7 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t bottomMargin = (p + 1) / 2;
   layout.barHeight = s.scrollBar ? std::clamp(p / 3, 10, 16) : 0;
   layout.trayHeight =
-      topMargin + maxPieceRows * p + bottomMargin + layout.barHeight;
+      topMargin + maxPieceRows * tp + bottomMargin + layout.barHeight;
   layout.boardTop = area.y + kBoardMinTop;
   if (meetsSolver) {
     layout.boardTop = std::max(layout.boardTop, kTrayMinTop - boardHeight);
@@ -105,7 +111,7 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   }
   layout.trayTop = layout.boardTop + boardHeight;
   layout.pieceTop = layout.trayTop + topMargin;
-  layout.firstPieceX = p;
+  layout.firstPieceX = tp;
   layout.rightMargin = s.trayMargin;
   layout.bandTop = layout.trayTop + layout.trayHeight;
   layout.bandHeight = kBandHeight;
@@ -121,7 +127,7 @@ std::string RectText(const ScreenRect& r) {
 
 int32_t PieceWidth(const PracticeModel& model, int piece) {
   return Width(model.puzzle.pieces[static_cast<size_t>(piece)].rows) *
-         model.settings.pitch;
+         TrayPitch(model.settings);
 }
 
 bool HasCell(const PuzzlePiece& piece, int row, int col) {
@@ -144,7 +150,7 @@ bool InView(const PracticeModel& model, int32_t x) {
 // The tray slot whose piece has a cell under the screen point, or -1.
 int TraySlotAt(const PracticeModel& model, int32_t x, int32_t y, int& row,
                int& col) {
-  const int32_t p = model.settings.pitch;
+  const int32_t p = TrayPitch(model.settings);
   const int32_t contentX = x - model.layout.viewLeft + model.scroll;
   row = FloorDiv(y - model.layout.pieceTop, p);
   int32_t left = model.layout.firstPieceX;
@@ -199,9 +205,16 @@ bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
   drag.piece = model.tray[static_cast<size_t>(slot)];
   drag.grabRow = row;
   drag.grabCol = col;
-  drag.offsetX =
-      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot)));
-  drag.offsetY = y - model.layout.pieceTop;
+  // The held piece is drawn at the board's pitch, the pointer as far into
+  // the grabbed cell as it was into that cell in the tray.
+  const int32_t p = model.settings.pitch;
+  const int32_t tp = TrayPitch(model.settings);
+  const int32_t intoX =
+      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot))) -
+      col * tp;
+  const int32_t intoY = y - model.layout.pieceTop - row * tp;
+  drag.offsetX = col * p + intoX * p / tp;
+  drag.offsetY = row * p + intoY * p / tp;
   drag.pointerX = x;
   drag.pointerY = y;
   return true;
@@ -258,6 +271,8 @@ PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
   settings.scrollBar = style.scrollBar;
   settings.caption = style.caption;
   settings.paletteSize = style.paletteSize;
+  settings.trayPitch = style.trayPitch;
+  settings.edges = style.edges;
   return settings;
 }
 
@@ -385,10 +400,14 @@ std::string StatusText(const PracticeModel& model) {
          std::to_string(PieceCount(model)) + " placed";
 }
 
+int32_t TrayPitch(const PracticeSettings& settings) {
+  return settings.trayPitch > 0 ? settings.trayPitch : settings.pitch;
+}
+
 int32_t TrayPieceX(const PracticeModel& model, size_t slot) {
   int32_t left = model.layout.firstPieceX;
   for (size_t i = 0; i < slot && i < model.tray.size(); ++i) {
-    left += PieceWidth(model, model.tray[i]) + model.settings.pitch;
+    left += PieceWidth(model, model.tray[i]) + TrayPitch(model.settings);
   }
   return left;
 }

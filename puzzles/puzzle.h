@@ -31,6 +31,9 @@ enum class TrayBackground { Textured, Flat };
 enum class BoardPlacement { High, Low };  // Low: the tray near the bottom
 // A fixed panel (caption, arrow buttons) at one end of the tray strip.
 enum class CaptionSide { None, Left, Right };
+// How a piece's cells are drawn: flat, with a bevel (a lighter top and left
+// edge, a darker bottom and right one) or with a dark outline.
+enum class CellEdges { Flat, Bevel, Outline };
 
 // A rectangle of the screen, in screen pixels.
 struct ScreenRect {
@@ -66,6 +69,10 @@ struct PuzzleStyle {
   // Milliseconds the puzzle lets pass before it answers the mouse (the tray
   // follows, a piece is taken up, a drop is shown); 0: at once.
   int answerMs = 0;
+  // The tray's own pitch, smaller than the board's (the held piece and the
+  // placed ones are drawn at the board's); 0: the board's.
+  int trayPitch = 0;
+  CellEdges edges = CellEdges::Flat;
   friend bool operator==(const PuzzleStyle&, const PuzzleStyle&) = default;
 };
 

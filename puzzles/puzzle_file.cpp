@@ -187,6 +187,16 @@ bool ParseChoice(const std::string& word, const char* first, const char* second,
   return true;
 }
 
+bool ParseEdges(const std::string& word, CellEdges& edges) {
+  const char* const names[] = {"flat", "bevel", "outline"};
+  for (size_t i = 0; i < std::size(names); ++i)
+    if (word == names[i]) {
+      edges = static_cast<CellEdges>(i);
+      return true;
+    }
+  return false;
+}
+
 bool ParseStyleSetting(const std::string& name, const std::string& value,
                        PuzzleStyle& style) {
   if (name == "pitch") return ParseWholeNumber(value, 10, 80, style.pitch);
@@ -200,6 +210,10 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
   if (name == "caption") return ParseCaption(value, style.caption);
   if (name == "colours") return ParsePaletteSize(value, style.paletteSize);
   if (name == "answer") return ParseWholeNumber(value, 0, 5000, style.answerMs);
+  if (name == "traypitch")  // 0: the board's
+    return ParseWholeNumber(value, 0, 80, style.trayPitch) &&
+           (style.trayPitch == 0 || style.trayPitch >= 5);
+  if (name == "edges") return ParseEdges(value, style.edges);
   return false;
 }
 
@@ -275,7 +289,8 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
                       "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
                       "tray textured|flat, board high|low, window X Y W H, "
                       "scroll 0..999999, scrollbar, caption left|right, "
-                      "colours 0 or 2..1000, answer 0..5000)");
+                      "colours 0 or 2..1000, answer 0..5000, traypitch "
+                      "0 or 5..80, edges flat|bevel|outline)");
     }
     i += 1 + count;
   }
@@ -380,6 +395,10 @@ std::string StyleLine(const PuzzleStyle& style) {
          << (style.caption == CaptionSide::Left ? "left" : "right");
   if (style.paletteSize >= 2) line << " colours " << style.paletteSize;
   if (style.answerMs > 0) line << " answer " << style.answerMs;
+  if (style.trayPitch > 0) line << " traypitch " << style.trayPitch;
+  if (style.edges != CellEdges::Flat)
+    line << " edges "
+         << (style.edges == CellEdges::Bevel ? "bevel" : "outline");
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 
