@@ -35,8 +35,8 @@ uint8_t Shade(uint8_t channel, int by) {
   return static_cast<uint8_t>(std::clamp(channel + by, 0, 255));
 }
 
-// One piece cell of the given side, flat, bevelled (its top and left edges
-// lighter, its bottom and right ones darker) or outlined in dark ink.
+// One piece cell, flat, bevelled (its top and left edges lighter, its
+// bottom and right ones darker) or outlined in dark ink.
 void DrawCell(const Canvas& canvas, const ScreenRect& cell, const Rgb& colour,
               CellEdges edges, const ScreenRect& clip = kEverywhere) {
   Fill(canvas, cell, colour, clip);
@@ -91,16 +91,26 @@ void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
 // separate cells the board cells' share of the pitch, top-left at (left,
 // top), clipped.
 void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
-               int32_t left, int32_t top, int32_t p, const ScreenRect& clip) {
+               int32_t left, int32_t top, int32_t p, const ScreenRect& clip,
+               Rgb colour) {
   const PracticeSettings& s = model.settings;
   const int32_t side =
       s.pieces == PieceDrawing::Cells ? (s.cell * p + s.pitch / 2) / s.pitch
                                       : p;
   for (const PieceCell& c :
        CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
-    DrawCell(canvas, {left + c.col * p, top + c.row * p, side, side},
-             model.colours[static_cast<size_t>(piece)], s.edges, clip);
+    DrawCell(canvas, {left + c.col * p, top + c.row * p, side, side}, colour,
+             s.edges, clip);
   }
+}
+
+// The hovered piece's colour: each channel a third of the way up to 200,
+// so the piece stays darker than the tray's background.
+Rgb Lighter(Rgb colour) {
+  auto lift = [](uint8_t c) {
+    return static_cast<uint8_t>(c < 200 ? c + (200 - c) / 3 : c);
+  };
+  return {lift(colour.red), lift(colour.green), lift(colour.blue)};
 }
 
 // The textured strip. A texture block's colour is worked out once per row,
@@ -149,8 +159,10 @@ void DrawTray(const PracticeModel& model, const Canvas& canvas) {
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
+    const Rgb colour = model.colours[static_cast<size_t>(piece)];
     DrawPiece(model, canvas, piece, TrayScreenX(model, TrayPieceX(model, slot)),
-              l.pieceTop, TrayPitch(model.settings), view);
+              TrayPieceTop(model, piece), TrayPitch(model.settings), view,
+              piece == model.hovered ? Lighter(colour) : colour);
   }
 }
 
@@ -237,8 +249,9 @@ void RenderPicture(const PracticeModel& model,
   DrawScrollBar(model, canvas);
   Fill(canvas, {l.area.x, l.bandTop, l.area.width, l.bandHeight}, kWhite);
   const PracticeDrag& drag = model.drag;
-  if (drag.kind == DragKind::Piece) {
+  if (drag.kind == DragKind::Piece && s.held == HeldDrawing::Follow) {
     DrawPiece(model, canvas, drag.piece, drag.pointerX - drag.offsetX,
-              drag.pointerY - drag.offsetY, s.pitch, l.area);
+              drag.pointerY - drag.offsetY, s.pitch, l.area,
+              model.colours[static_cast<size_t>(drag.piece)]);
   }
 }

@@ -287,4 +287,81 @@ TEST(PracticeModel, SettingsAreKeptSane) {
   }
 }
 
+// How trays differ after a drop and how they lay out pieces of different
+// heights: each style's tray, after the first piece of SmallPuzzle is placed.
+struct TrayBehaviourCase {
+  const char* name;
+  PracticeSettings settings;
+  std::vector<int> tray;           // pieces left, in order
+  std::vector<int32_t> trayX;      // their content x
+  std::vector<int32_t> topOffset;  // each piece's top below pieceTop
+};
+
+void PrintTo(const TrayBehaviourCase& c, std::ostream* out) { *out << c.name; }
+
+class TrayBehaviourTest : public testing::TestWithParam<TrayBehaviourCase> {};
+
+TEST_P(TrayBehaviourTest, PlacesAndRefillsAsItsStyleSays) {
+  const TrayBehaviourCase& c = GetParam();
+  PracticeModel model = MakePracticeModel(SmallPuzzle(), c.settings);
+  const Point first{TrayPieceX(model, 0) + 20, TrayPieceTop(model, 0) + 20};
+  Drag(model, first, BoardCell(model, 0, 0));
+  ASSERT_TRUE(model.placed[0].placed);
+  EXPECT_EQ(model.tray, c.tray);
+  EXPECT_EQ(model.trayX, c.trayX);
+  for (size_t slot = 0; slot < model.tray.size(); ++slot)
+    EXPECT_EQ(TrayPieceTop(model, model.tray[slot]) - model.layout.pieceTop,
+              c.topOffset[slot])
+        << "slot " << slot;
+  // Every piece is taken up where it is drawn.
+  for (size_t slot = 0; slot < model.tray.size(); ++slot) {
+    const int piece = model.tray[slot];
+    PracticeModel trial = model;
+    ASSERT_TRUE(PressAt(trial, TrayPieceX(model, slot) + 20,
+                        TrayPieceTop(model, piece) + 20))
+        << "slot " << slot;
+    EXPECT_EQ(trial.drag.piece, piece);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TrayBehaviourTest,
+    testing::Values(
+        // Pieces 1..4: XXX, X/X, X./XX, X; two rows at most.
+        TrayBehaviourCase{"ClosesUpTopAligned",
+                          {},
+                          {1, 2, 3, 4},
+                          {40, 200, 280, 400},
+                          {0, 0, 0, 0}},
+        TrayBehaviourCase{"LeavesTheGapCentred",
+                          {.align = PieceAlignment::Centre,
+                           .refill = TrayRefill::Gap},
+                          {1, 2, 3, 4},
+                          {160, 320, 400, 520},
+                          {20, 0, 0, 20}},
+        TrayBehaviourCase{"FillsTheGapWithTheLastBottomAligned",
+                          {.align = PieceAlignment::Bottom,
+                           .refill = TrayRefill::Last},
+                          {4, 1, 2, 3},
+                          {40, 160, 320, 400},
+                          {40, 40, 0, 0}}),
+    [](const testing::TestParamInfo<TrayBehaviourCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(PracticeModel, AHiddenHeldPieceDrawsNothingWhileItMoves) {
+  PracticeModel model = MakePracticeModel(
+      SmallPuzzle(), {.held = HeldDrawing::Hidden, .hover = true});
+  const Point cell = TrayCell(model, 1, 0, 0);
+  // Hover lights the piece under the pointer, with the button up.
+  EXPECT_TRUE(MoveTo(model, cell.x, cell.y));
+  EXPECT_EQ(model.hovered, 1);
+  EXPECT_FALSE(MoveTo(model, cell.x + 1, cell.y));
+  ASSERT_TRUE(PressAt(model, cell.x, cell.y));
+  // Carried, it changes nothing on screen until the drop.
+  EXPECT_FALSE(MoveTo(model, cell.x + 100, cell.y - 100));
+  EXPECT_TRUE(ReleaseAt(model, cell.x + 100, cell.y - 100));
+  EXPECT_FALSE(model.placed[1].placed);
+}
+
 }  // namespace

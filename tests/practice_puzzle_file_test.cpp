@@ -85,6 +85,32 @@ TEST(PuzzleFile, StyleLineIsReadAnywhereAndWrittenFirst) {
   EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
 }
 
+TEST(PuzzleFile, BehaviourStyleWordsAreReadAndWritten) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle("style hover on held hidden refill last align "
+                          "centre\nboard\n..\npiece\nXX\n",
+                          puzzle, error))
+      << error.message;
+  const PuzzleStyle expected{.align = PieceAlignment::Centre,
+                             .refill = TrayRefill::Last,
+                             .held = HeldDrawing::Hidden,
+                             .hover = true};
+  EXPECT_EQ(puzzle.style, expected);
+  const std::string text = FormatPuzzle(puzzle);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "style align centre refill last held hidden hover on");
+  Puzzle again;
+  ASSERT_TRUE(ParsePuzzle(text, again, error)) << error.message;
+  EXPECT_EQ(again, puzzle);
+  for (const char* bad : {"align middle", "refill none", "held shown",
+                          "hover yes", "align"}) {
+    EXPECT_FALSE(ParsePuzzle(std::string("style ") + bad + "\nboard\n..\n",
+                             puzzle, error))
+        << bad;
+  }
+}
+
 TEST(PuzzleFile, PlacementStyleWordsAreReadAndWritten) {
   Puzzle puzzle;
   PuzzleError error;

@@ -81,29 +81,48 @@ ScrollMeasurement MeasureBetween(const ScreenFrame& before,
 }
 
 // One drag along the strip's top row (tray background), pressed `from`
-// columns right of the strip's left edge and released at `to`. In quick
-// pace the pauses after the move and the release end once the strip shows
-// the whole move from `before`, every row of it. `spare` is scratch.
+// columns right of the strip's left edge and released at `to`, `pause`
+// periods around each step. In quick pace the pauses after the move and the
+// release end once `moved` holds (the second no later than `quickBound`).
+void DragAlongTopRow(int32_t from, int32_t to, int32_t pause,
+                     const Answered& moved, int32_t quickBound = -1) {
+  MoveCursor(trayLeftColumn + from, trayTopRow);
+  PauseWithoutAnswer(pause);
+  PressButton();
+  PauseWithoutAnswer(pause);
+  MoveCursor(trayLeftColumn + to, trayTopRow);
+  PauseUntilAnswered(pause, moved);
+  ReleaseButton();
+  PauseUntilAnswered(pause, moved, quickBound);
+}
+
+// A scrolling drag whose pauses, in quick pace, end once the strip shows the
+// whole move from `before`, every row of it; how long that took the puzzle
+// is noted (pacing/pace.h). `spare` is scratch.
 void DragTray(int32_t from, int32_t to, const ScreenFrame& before,
               ScreenFrame& spare) {
   const bool leftwards = to < from;
+  // The first look comes a period after the move was sent.
+  int64_t firstLookAt = -1;
+  bool lagNoted = false;
   const Answered moved = [&] {
+    const int64_t now = desktop::ReadPerformanceCounter();
+    if (firstLookAt < 0) firstLookAt = now;
     LookAtStrip(spare);
     const ScrollMeasurement move = MeasureBetween(before, spare, leftwards);
-    return move.consistent && move.shift > 0 &&
-           (leftwards ? UnchangedRowsFitShift(before, spare, move.shift,
-                                              ScrollTolerance())
-                      : UnchangedRowsFitShift(spare, before, move.shift,
-                                              ScrollTolerance()));
+    const bool answered =
+        move.consistent && move.shift > 0 &&
+        (leftwards ? UnchangedRowsFitShift(before, spare, move.shift,
+                                           ScrollTolerance())
+                   : UnchangedRowsFitShift(spare, before, move.shift,
+                                           ScrollTolerance()));
+    if (answered && !lagNoted) {
+      NotePuzzleLag(now - firstLookAt);
+      lagNoted = true;
+    }
+    return answered;
   };
-  MoveCursor(trayLeftColumn + from, trayTopRow);
-  PauseWithoutAnswer(kDragPause);
-  PressButton();
-  PauseWithoutAnswer(kDragPause);
-  MoveCursor(trayLeftColumn + to, trayTopRow);
-  PauseUntilAnswered(kDragPause, moved);
-  ReleaseButton();
-  PauseUntilAnswered(kDragPause, moved, kQuickMoveBound);
+  DragAlongTopRow(from, to, kDragPause, moved, kQuickMoveBound);
 }
 
 // The stitched tray while it grows: column c holds the tray content that
@@ -130,6 +149,7 @@ void AppendColumns(StitchedTray& tray, const ScreenFrame& look,
 
 // The pictures and what the drags taught about the strip's rows.
 struct Scan {
+  ScreenFrame start;  // the strip once the tray was at its start
   ScreenFrame before;
   ScreenFrame after;
   ScreenFrame spare;
@@ -262,19 +282,48 @@ DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   return result;
 }
 
+// Long quick drags to the right, each nearly a strip wide, unmeasured.
 void ScrollTrayBack(int64_t draggedDistance) {
   const int32_t drags =
       ScrollBackDragCount(trayFrame.width, StripWidth(), draggedDistance);
-  for (int32_t i = 0; i < drags; ++i) {
-    MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
-    WaitTicks(kScrollBackPause);
-    PressButton();
-    WaitTicks(kScrollBackPause);
-    MoveCursor(trayRightColumn - kScrollBackMargin, trayTopRow);
-    WaitTicks(kScrollBackPause);
-    ReleaseButton();
-    WaitTicks(kScrollBackPause);
-  }
+  const Answered unseen = [] { return false; };
+  for (int32_t i = 0; i < drags; ++i)
+    DragAlongTopRow(trayProbeX, StripWidth() - kScrollBackMargin,
+                    kScrollBackPause, unseen);
+}
+
+// The strip in scan.after shows the tray as it stood at its start.
+bool BackAtStart(Scan& scan) {
+  if (!LookAtSettledStrip(scan.after, scan.spare)) return false;
+  const ScrollMeasurement move =
+      MeasureScroll(scan.start, scan.after, LargestScroll(), ScrollTolerance());
+  return move.consistent && move.shift == 0;
+}
+
+// A puzzle slower than the quick drags back shows them later: watched for
+// as long as a scrolling drag that seems not to have moved the tray.
+bool ComesBackLate(Scan& scan) {
+  const int64_t deadline =
+      desktop::ReadPerformanceCounter() +
+      kLateMoveTicks * int64_t{tickPeriodMs} *
+          desktop::ReadPerformanceFrequency() / 1000;
+  do {
+    if (BackAtStart(scan)) return true;
+    WaitTicks(kLookPause);
+  } while (desktop::ReadPerformanceCounter() < deadline);
+  return false;
+}
+
+// Brings the tray back to its start after the scan and checks it by sight:
+// a tray that did not follow the long drags is dragged right, measured as
+// the scan does, until it stops; TrayNotBack when it is still elsewhere.
+ReadOutcome ReturnTrayToStart(Scan& scan, int64_t draggedDistance) {
+  ScrollTrayBack(draggedDistance);
+  if (ComesBackLate(scan)) return ReadOutcome::Read;
+  std::swap(scan.before, scan.after);
+  if (BringTrayToStart(scan) == ReadOutcome::Read && BackAtStart(scan))
+    return ReadOutcome::Read;
+  return ReadOutcome::TrayNotBack;
 }
 
 // The board's reading blackened the capture's outer ring: a strip that
@@ -384,6 +433,7 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
 ReadOutcome ScanTray() {
   trayScrollSteps.clear();
   trayRewindSteps.clear();
+  ForgetPuzzleLag();
   SetFrameSize(trayFrame, 0, 0);  // nothing stitched yet
   const ReadOutcome strip = LocateTrayStrip();
   if (strip != ReadOutcome::Read) return strip;
@@ -394,12 +444,15 @@ ReadOutcome ScanTray() {
   MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
   const ReadOutcome start = BringTrayToStart(scan);
   if (start != ReadOutcome::Read) return start;
+  AssignFrame(scan.start, scan.before);
   StitchedTray tray;
   const DragResult drag = DragTrayToEnd(tray, scan);
   JoinStitchedTray(tray, scan);
   // Each drag moved the tray at most LargestScroll, so this is enough to get
   // back whatever the measured steps added up to; the tray stops at its
   // start.
-  ScrollTrayBack(int64_t{drag.movingDrags + 1} * LargestScroll());
-  return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;
+  const ReadOutcome back = ReturnTrayToStart(
+      scan, int64_t{drag.movingDrags + 1} * LargestScroll());
+  if (!drag.settled) return ReadOutcome::TrayDoesNotSettle;
+  return back;
 }
