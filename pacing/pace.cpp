@@ -7,6 +7,31 @@
 
 Pace runPace = Pace::Prescribed;
 
+namespace {
+int64_t puzzleLag = 0;  // performance counts
+}  // namespace
+
+void ForgetPuzzleLag() { puzzleLag = 0; }
+
+void NotePuzzleLag(int64_t counts) { puzzleLag = std::max(puzzleLag, counts); }
+
+void WaitOutPuzzleLag(int64_t since) {
+  while (desktop::ReadPerformanceCounter() - since < puzzleLag) WaitTicks(0);
+}
+
+bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered) {
+  if (runPace == Pace::Prescribed) return PauseUntilAnswered(n, answered);
+  const int64_t countsPerTick =
+      std::max<int64_t>(desktop::ReadPerformanceFrequency() * tickPeriodMs /
+                            1000,
+                        1);
+  const auto lagTicks = static_cast<int32_t>(
+      std::min<int64_t>((puzzleLag + countsPerTick - 1) / countsPerTick, n));
+  // n + 1 periods in all, as the pause it stands for.
+  if (lagTicks > 0) WaitTicks(lagTicks - 1);
+  return PauseUntilAnswered(n - lagTicks, answered);
+}
+
 bool PauseUntilAnswered(int32_t n, const Answered& answered,
                         int32_t quickBound) {
   if (runPace == Pace::Prescribed) {

@@ -81,6 +81,17 @@ ReadOutcome LocateTrayStrip();
 int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow,
                        int32_t column);
 
+// The strip as the screen shows it now, sized to it: one look, or looked at
+// until two looks agree (false when it kept changing).
+void LookAtTrayStripOnce(ScreenFrame& look);
+bool LookAtTrayStrip(ScreenFrame& look);
+
+// One scrolling drag of the strip found by the last scan, made and measured
+// as the scan makes them: towards the tray's end (to the left) or its
+// start. How far the tray moved, 0 when it was at that end already; -1 when
+// the strip kept changing or moved in a way no drag explains.
+int32_t ScrollTrayStep(bool towardsEnd);
+
 // Left-to-right drags of stripWidth - kScrollBackMargin - trayProbeX pixels
 // that bring the tray back to its start: one more than the stitched width in
 // strips, and never fewer than cover the distance it was dragged.
@@ -99,6 +110,8 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
 // TrayDoesNotSettle when it was still moving at kMaxTrayScreens or after
 // kMaxTrayScanSeconds, kept changing, or moved in a way no drag explains
 // (further than the drag, or against it): such a tray is not stitched
-// blindly. Input goes through the run's guard: a stop throws RunStopped and
+// blindly. Dragged back to its start, the tray is checked by sight (and
+// dragged right, measured, if it did not follow): TrayNotBack when it is
+// still elsewhere. Input goes through the run's guard: a stop throws RunStopped and
 // leaves the tray where it is.
 ReadOutcome ScanTray();
