@@ -83,7 +83,9 @@ bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
   GlideCursor(points.targetX, points.targetY, glide.steps, glide.stepTicks);
   PauseWithoutAnswer(kReleasePause);
   ReleaseButton();
+  const int64_t releasedAt = desktop::ReadPerformanceCounter();
   PauseUntilAnsweredAfterLag(kReleasePause, [&] { return DropShows(drop); });
+  WaitOutPuzzleLag(releasedAt);
   return DropShows(drop) || DropShowsLate(drop);
 }
 

@@ -15,6 +15,10 @@ void ForgetPuzzleLag() { puzzleLag = 0; }
 
 void NotePuzzleLag(int64_t counts) { puzzleLag = std::max(puzzleLag, counts); }
 
+void WaitOutPuzzleLag(int64_t since) {
+  while (desktop::ReadPerformanceCounter() - since < puzzleLag) WaitTicks(0);
+}
+
 bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered) {
   if (runPace == Pace::Prescribed) return PauseUntilAnswered(n, answered);
   const int64_t countsPerTick =

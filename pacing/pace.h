@@ -43,6 +43,11 @@ bool PauseUntilAnswered(int32_t n, const Answered& answered,
 void ForgetPuzzleLag();
 void NotePuzzleLag(int64_t counts);
 
+// Waits, a period at a time, until the puzzle's lag has passed since the
+// performance counter stood at `since`: before that a late puzzle may show
+// the held piece on its target without having answered the release.
+void WaitOutPuzzleLag(int64_t since);
+
 // PauseUntilAnswered, but in quick pace the screen is first looked at once
 // the puzzle's lag has passed (a late puzzle may show the held piece on
 // its target until it answers the release).

@@ -14,6 +14,7 @@
 #include "shell/window_report.h"
 #include "solver/shapes.h"
 #include "vision/piece_extraction.h"
+#include "vision/piece_finding.h"
 #include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
@@ -148,12 +149,18 @@ class RecordingWatcher : public ReadingWatcher {
   std::vector<PhaseSpan>& spans_;
 };
 
-// What the dragging sees of the tray: each piece's colour as it was read.
+// What the dragging sees of the tray: each piece's colour as it was read,
+// and where it lies on screen when its turn comes.
 TraySight SightOfTray() {
   TraySight sight;
   for (const PieceSighting& seen : pieceSightings)
     sight.colours.push_back(
         {seen.colour.blue, seen.colour.green, seen.colour.red});
+  sight.findGrab = [colours = sight.colours](size_t level, int32_t grabColumn,
+                                             desktop::Point prescribed) {
+    return FindPieceInTray({&pieces[level], colours[level]}, grabColumn,
+                           prescribed);
+  };
   return sight;
 }
 

@@ -384,7 +384,9 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
   ASSERT_FALSE(prescribedLog.empty());
   EXPECT_EQ(prescribedLog.back().kind, Kind::Release);
   EXPECT_EQ(sim::InputLog().back().kind, Kind::Release);
-  EXPECT_TRUE(PausesOverTheirBound().empty());
+  for (const Gap& gap : PausesOverTheirBound())
+    ADD_FAILURE() << "a pause of " << gap.us << " us before input " << gap.index
+                  << " of " << sim::InputLog().size() << ", over the prescribed " << gap.boundUs;
 }
 
 INSTANTIATE_TEST_SUITE_P(

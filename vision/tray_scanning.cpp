@@ -80,49 +80,59 @@ ScrollMeasurement MeasureBetween(const ScreenFrame& before,
              : MeasureScroll(after, before, LargestScroll(), ScrollTolerance());
 }
 
+// The pictures and what the drags taught about the strip's rows.
+struct Scan {
+  ScreenFrame start;  // the strip once the tray was at its start
+  ScreenFrame before;
+  ScreenFrame after;
+  ScreenFrame spare;
+  std::vector<uint8_t> movedOtherwise;  // per strip row: a decoration
+  int64_t moveSentAt = 0;  // performance counter at the last drag's move
+};
+
 // One drag along the strip's top row (tray background), pressed `from`
 // columns right of the strip's left edge and released at `to`, `pause`
 // periods around each step. In quick pace the pauses after the move and the
 // release end once `moved` holds (the second no later than `quickBound`).
+// Sets moveSentAt to the performance counter at the move.
 void DragAlongTopRow(int32_t from, int32_t to, int32_t pause,
-                     const Answered& moved, int32_t quickBound = -1) {
+                     const Answered& moved, int64_t& moveSentAt,
+                     int32_t quickBound = -1) {
   MoveCursor(trayLeftColumn + from, trayTopRow);
   PauseWithoutAnswer(pause);
   PressButton();
   PauseWithoutAnswer(pause);
+  moveSentAt = desktop::ReadPerformanceCounter();
   MoveCursor(trayLeftColumn + to, trayTopRow);
   PauseUntilAnswered(pause, moved);
   ReleaseButton();
   PauseUntilAnswered(pause, moved, quickBound);
 }
 
-// A scrolling drag whose pauses, in quick pace, end once the strip shows the
-// whole move from `before`, every row of it; how long that took the puzzle
-// is noted (pacing/pace.h). `spare` is scratch.
-void DragTray(int32_t from, int32_t to, const ScreenFrame& before,
-              ScreenFrame& spare) {
+// A scrolling drag from scan.before whose pauses, in quick pace, end once
+// the strip shows the whole move, every row of it; how long that took the
+// puzzle is noted (pacing/pace.h).
+void DragTray(int32_t from, int32_t to, Scan& scan) {
   const bool leftwards = to < from;
-  // The first look comes a period after the move was sent.
-  int64_t firstLookAt = -1;
   bool lagNoted = false;
   const Answered moved = [&] {
-    const int64_t now = desktop::ReadPerformanceCounter();
-    if (firstLookAt < 0) firstLookAt = now;
-    LookAtStrip(spare);
-    const ScrollMeasurement move = MeasureBetween(before, spare, leftwards);
+    LookAtStrip(scan.spare);
+    const ScrollMeasurement move =
+        MeasureBetween(scan.before, scan.spare, leftwards);
     const bool answered =
         move.consistent && move.shift > 0 &&
-        (leftwards ? UnchangedRowsFitShift(before, spare, move.shift,
-                                           ScrollTolerance())
-                   : UnchangedRowsFitShift(spare, before, move.shift,
-                                           ScrollTolerance()));
+        (leftwards ? UnchangedRowsFitShift(scan.before, scan.spare,
+                                           move.shift, ScrollTolerance())
+                   : UnchangedRowsFitShift(scan.spare, scan.before,
+                                           move.shift, ScrollTolerance()));
     if (answered && !lagNoted) {
-      NotePuzzleLag(now - firstLookAt);
+      NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
       lagNoted = true;
     }
     return answered;
   };
-  DragAlongTopRow(from, to, kDragPause, moved, kQuickMoveBound);
+  DragAlongTopRow(from, to, kDragPause, moved, scan.moveSentAt,
+                  kQuickMoveBound);
 }
 
 // The stitched tray while it grows: column c holds the tray content that
@@ -146,15 +156,6 @@ void AppendColumns(StitchedTray& tray, const ScreenFrame& look,
   CopyFrame(slice, 0, 0, width, look.height, look, firstColumn, 0);
   tray.filled += width;
 }
-
-// The pictures and what the drags taught about the strip's rows.
-struct Scan {
-  ScreenFrame start;  // the strip once the tray was at its start
-  ScreenFrame before;
-  ScreenFrame after;
-  ScreenFrame spare;
-  std::vector<uint8_t> movedOtherwise;  // per strip row: a decoration
-};
 
 // Every slice in order into trayFrame; rows that moved otherwise than the
 // tray show light tray background, which the reading leaves out.
@@ -206,15 +207,18 @@ ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
 // as stopped.
 constexpr int32_t kLateMoveTicks = 500;  // 1 s
 
-bool StripMovesLate(const ScreenFrame& before, ScreenFrame& look,
-                    bool leftwards) {
+bool StripMovesLate(Scan& scan, bool leftwards) {
   const int32_t waited = runPace == Pace::Quick ? kQuickMoveBound : kDragPause;
   const int32_t looks = (kLateMoveTicks - waited) / (kLookPause + 1);
   for (int32_t i = 0; i < looks; ++i) {
     WaitTicks(kLookPause);
-    LookAtStrip(look);
-    const ScrollMeasurement move = MeasureBetween(before, look, leftwards);
-    if (move.consistent && move.shift > 0) return true;
+    LookAtStrip(scan.spare);
+    const ScrollMeasurement move =
+        MeasureBetween(scan.before, scan.spare, leftwards);
+    if (move.consistent && move.shift > 0) {
+      NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
+      return true;
+    }
   }
   return false;
 }
@@ -225,7 +229,7 @@ ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
   const ScrollMeasurement move = MeasureMove(scan, leftwards);
   if (!move.consistent || move.shift != 0 ||
-      !StripMovesLate(scan.before, scan.spare, leftwards))
+      !StripMovesLate(scan, leftwards))
     return move;
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
   return MeasureMove(scan, leftwards);
@@ -239,7 +243,7 @@ ReadOutcome BringTrayToStart(Scan& scan) {
   if (!LookAtSettledStrip(scan.before, scan.spare))
     return ReadOutcome::TrayDoesNotSettle;
   while (true) {
-    DragTray(trayProbeX, trayProbeX + dragStep, scan.before, scan.spare);
+    DragTray(trayProbeX, trayProbeX + dragStep, scan);
     const ScrollMeasurement move = MeasureDrag(scan, false);
     if (!move.consistent) return ReadOutcome::TrayDoesNotSettle;
     std::swap(scan.before, scan.after);
@@ -266,7 +270,7 @@ DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   const int32_t keptEnd = StripWidth() - kHeldBackColumns;
   AppendColumns(tray, scan.before, keptEnd);
   while (true) {
-    DragTray(dragStep + trayProbeX, trayProbeX, scan.before, scan.spare);
+    DragTray(dragStep + trayProbeX, trayProbeX, scan);
     const ScrollMeasurement scroll = MeasureDrag(scan, true);
     if (!scroll.consistent) return result;
     if (scroll.shift == 0) break;
@@ -287,9 +291,10 @@ void ScrollTrayBack(int64_t draggedDistance) {
   const int32_t drags =
       ScrollBackDragCount(trayFrame.width, StripWidth(), draggedDistance);
   const Answered unseen = [] { return false; };
+  int64_t moveSentAt = 0;
   for (int32_t i = 0; i < drags; ++i)
     DragAlongTopRow(trayProbeX, StripWidth() - kScrollBackMargin,
-                    kScrollBackPause, unseen);
+                    kScrollBackPause, unseen, moveSentAt);
 }
 
 // The strip in scan.after shows the tray as it stood at its start.
@@ -455,4 +460,23 @@ ReadOutcome ScanTray() {
       scan, int64_t{drag.movingDrags + 1} * LargestScroll());
   if (!drag.settled) return ReadOutcome::TrayDoesNotSettle;
   return back;
+}
+
+void LookAtTrayStripOnce(ScreenFrame& look) { LookAtStrip(look); }
+
+bool LookAtTrayStrip(ScreenFrame& look) {
+  ScreenFrame spare;
+  return LookAtSettledStrip(look, spare);
+}
+
+int32_t ScrollTrayStep(bool towardsEnd) {
+  Scan scan;
+  scan.movedOtherwise.assign(static_cast<size_t>(trayEndRow - trayTopRow), 0);
+  if (!LookAtSettledStrip(scan.before, scan.spare)) return -1;
+  if (towardsEnd)
+    DragTray(dragStep + trayProbeX, trayProbeX, scan);
+  else
+    DragTray(trayProbeX, trayProbeX + dragStep, scan);
+  const ScrollMeasurement move = MeasureDrag(scan, towardsEnd);
+  return move.consistent ? move.shift : -1;
 }

@@ -81,6 +81,17 @@ ReadOutcome LocateTrayStrip();
 int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow,
                        int32_t column);
 
+// The strip as the screen shows it now, sized to it: one look, or looked at
+// until two looks agree (false when it kept changing).
+void LookAtTrayStripOnce(ScreenFrame& look);
+bool LookAtTrayStrip(ScreenFrame& look);
+
+// One scrolling drag of the strip found by the last scan, made and measured
+// as the scan makes them: towards the tray's end (to the left) or its
+// start. How far the tray moved, 0 when it was at that end already; -1 when
+// the strip kept changing or moved in a way no drag explains.
+int32_t ScrollTrayStep(bool towardsEnd);
+
 // Left-to-right drags of stripWidth - kScrollBackMargin - trayProbeX pixels
 // that bring the tray back to its start: one more than the stitched width in
 // strips, and never fewer than cover the distance it was dragged.
