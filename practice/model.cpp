@@ -36,6 +36,11 @@ PracticeSettings Sane(PracticeSettings settings) {
   settings.pitch = std::max(settings.pitch, 3);
   settings.cell = std::clamp(settings.cell, 1, settings.pitch - 1);
   if (settings.trayMargin < 0) settings.trayMargin = settings.pitch / 2;
+  settings.trayPitch =
+      settings.trayPitch <= 0
+          ? settings.pitch
+          : std::clamp(settings.trayPitch, (settings.pitch + 1) / 2,
+                       settings.pitch);
   return settings;
 }
 
@@ -68,6 +73,7 @@ void LayOutStrip(PracticeLayout& layout, const PracticeSettings& s) {
 
 PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t p = s.pitch;
+  const int32_t tp = TrayPitch(s);
   const int32_t rows = static_cast<int32_t>(puzzle.board.size());
   const int32_t cols = Width(puzzle.board);
   PracticeLayout layout;
@@ -92,7 +98,7 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t bottomMargin = (p + 1) / 2;
   layout.barHeight = s.scrollBar ? std::clamp(p / 3, 10, 16) : 0;
   layout.trayHeight =
-      topMargin + maxPieceRows * p + bottomMargin + layout.barHeight;
+      topMargin + maxPieceRows * tp + bottomMargin + layout.barHeight;
   layout.boardTop = area.y + kBoardMinTop;
   if (meetsSolver) {
     layout.boardTop = std::max(layout.boardTop, kTrayMinTop - boardHeight);
@@ -106,7 +112,7 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   layout.trayTop = layout.boardTop + boardHeight;
   layout.pieceTop = layout.trayTop + topMargin;
   layout.pieceRows = maxPieceRows;
-  layout.firstPieceX = p;
+  layout.firstPieceX = tp;
   layout.rightMargin = s.trayMargin;
   layout.bandTop = layout.trayTop + layout.trayHeight;
   layout.bandHeight = kBandHeight;
@@ -122,7 +128,7 @@ std::string RectText(const ScreenRect& r) {
 
 int32_t PieceWidth(const PracticeModel& model, int piece) {
   return Width(model.puzzle.pieces[static_cast<size_t>(piece)].rows) *
-         model.settings.pitch;
+         TrayPitch(model.settings);
 }
 
 bool HasCell(const PuzzlePiece& piece, int row, int col) {
@@ -145,7 +151,7 @@ bool InView(const PracticeModel& model, int32_t x) {
 // The tray slot whose piece has a cell under the screen point, or -1.
 int TraySlotAt(const PracticeModel& model, int32_t x, int32_t y, int& row,
                int& col) {
-  const int32_t p = model.settings.pitch;
+  const int32_t p = TrayPitch(model.settings);
   const int32_t contentX = x - model.layout.viewLeft + model.scroll;
   for (size_t slot = 0; slot < model.tray.size(); ++slot) {
     const int piece = model.tray[slot];
@@ -158,13 +164,13 @@ int TraySlotAt(const PracticeModel& model, int32_t x, int32_t y, int& row,
   return -1;
 }
 
-// The pieces left to right from the tray's start, one pitch apart.
+// The pieces left to right from the tray's start, one tray pitch apart.
 void CloseUpTray(PracticeModel& model) {
   int32_t left = model.layout.firstPieceX;
   model.trayX.clear();
   for (const int piece : model.tray) {
     model.trayX.push_back(left);
-    left += PieceWidth(model, piece) + model.settings.pitch;
+    left += PieceWidth(model, piece) + TrayPitch(model.settings);
   }
 }
 
@@ -189,7 +195,7 @@ void TakeOutOfTray(PracticeModel& model, size_t slot) {
   const int moving = model.tray.back();
   const bool besideTheGap = slot + 1 == model.tray.size();
   if (!besideTheGap && gapLeft + PieceWidth(model, moving) +
-                               model.settings.pitch >
+                               TrayPitch(model.settings) >
                            model.trayX[slot])
     return;
   model.tray.pop_back();
@@ -239,9 +245,16 @@ bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
   drag.piece = model.tray[static_cast<size_t>(slot)];
   drag.grabRow = row;
   drag.grabCol = col;
-  drag.offsetX =
-      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot)));
-  drag.offsetY = y - TrayPieceTop(model, drag.piece);
+  // The held piece is drawn at the board's pitch, the pointer as far into
+  // the grabbed cell as it was into that cell in the tray.
+  const int32_t p = model.settings.pitch;
+  const int32_t tp = TrayPitch(model.settings);
+  const int32_t intoX =
+      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot))) -
+      col * tp;
+  const int32_t intoY = y - TrayPieceTop(model, drag.piece) - row * tp;
+  drag.offsetX = col * p + intoX * p / tp;
+  drag.offsetY = row * p + intoY * p / tp;
   drag.pointerX = x;
   drag.pointerY = y;
   return true;
@@ -305,6 +318,8 @@ PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
   settings.refill = style.refill;
   settings.held = style.held;
   settings.hover = style.hover;
+  settings.trayPitch = style.trayPitch;
+  settings.edges = style.edges;
   return settings;
 }
 
@@ -452,6 +467,10 @@ std::string StatusText(const PracticeModel& model) {
          std::to_string(PieceCount(model)) + " placed";
 }
 
+int32_t TrayPitch(const PracticeSettings& settings) {
+  return settings.trayPitch > 0 ? settings.trayPitch : settings.pitch;
+}
+
 int32_t TrayPieceX(const PracticeModel& model, size_t slot) {
   return model.trayX[slot];
 }
@@ -461,7 +480,7 @@ int32_t TrayPieceTop(const PracticeModel& model, int piece) {
       (model.layout.pieceRows -
        static_cast<int32_t>(
            model.puzzle.pieces[static_cast<size_t>(piece)].rows.size())) *
-      model.settings.pitch;
+      TrayPitch(model.settings);
   switch (model.settings.align) {
     case PieceAlignment::Top:
       break;

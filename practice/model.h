@@ -15,9 +15,10 @@
 //     panel; content column c shows at screen column viewLeft + c - scroll.
 //     The content is wider than the view when the pieces need it. Pieces
 //     lie left to right as solid blocks of pitch-sized cells (or as separate
-//     cells like the board's), top rows aligned at pieceTop (or centred in
-//     the tallest piece's rows, or bottoms aligned), one pitch apart, the
-//     first one pitch from the content's left end; a top margin
+//     cells like the board's) at the tray's pitch (the board's, or one of
+//     its own down to half of it), top rows aligned at pieceTop (or centred
+//     in the tallest piece's rows, or bottoms aligned), one tray pitch
+//     apart, the first one from the content's left end; a top margin
 //     of one pitch holds no piece; the content ends trayMargin pixels after
 //     the last piece, as a real tray does, so its last scroll is short. An
 //     optional scroll bar takes the strip's bottom rows under the view;
@@ -29,8 +30,8 @@
 // the pointer (clamped at both ends); dragging the scroll bar's thumb
 // scrolls it as a scroll bar does (pressing its track or the caption does
 // nothing; so does any press outside the area); pressing a tray piece picks
-// it up and
-// it follows the pointer; releasing drops it so that the grabbed cell lands
+// it up and it follows the pointer, at the board's pitch with the grabbed
+// cell under the pointer; releasing drops it so that the grabbed cell lands
 // on the board cell under the pointer. It stays there when all its cells lie
 // on free board cells that no placed piece takes, otherwise it goes back to
 // its tray place. The tray closes up behind a placed piece (or leaves the
@@ -50,6 +51,11 @@ struct PracticeSettings {
   int32_t screenHeight = 1080;
   int32_t pitch = 40;  // board and tray cell pitch; at least 3
   int32_t cell = 36;   // side of a white board cell; below the pitch
+  // The tray's own pitch, from half the board's to the board's; 0: the
+  // board's. Tray pieces are drawn at it, the held and placed ones at the
+  // board's.
+  int32_t trayPitch = 0;
+  CellEdges edges = CellEdges::Flat;
   int32_t trayMargin =
       -1;  // tray pixels after the last piece; -1: half a pitch
   PieceDrawing pieces = PieceDrawing::Blocks;
@@ -153,6 +159,9 @@ int PieceCount(const PracticeModel& model);
 bool IsSolved(const PracticeModel& model);  // every piece placed
 // "practice: solved" or "practice: N of M placed".
 std::string StatusText(const PracticeModel& model);
+
+// The pitch the tray draws its pieces at.
+int32_t TrayPitch(const PracticeSettings& settings);
 
 // Tray geometry, in tray content columns.
 int32_t TrayPieceX(const PracticeModel& model, size_t slot);  // tray[slot]

@@ -223,6 +223,11 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
   if (name == "caption") return ParseCaption(value, style.caption);
   if (name == "colours") return ParsePaletteSize(value, style.paletteSize);
   if (name == "answer") return ParseWholeNumber(value, 0, 5000, style.answerMs);
+  if (name == "traypitch")  // 0: the board's
+    return ParseWholeNumber(value, 0, 80, style.trayPitch) &&
+           (style.trayPitch == 0 || style.trayPitch >= 5);
+  if (name == "edges")
+    return ParseChoice(value, {"flat", "bevel", "outline"}, style.edges);
   return false;
 }
 
@@ -300,7 +305,8 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
                       "scroll 0..999999, scrollbar, caption left|right, "
                       "colours 0 or 2..1000, answer 0..5000, align "
                       "top|centre|bottom, refill close|gap|last, held "
-                      "follow|hidden, hover off|on)");
+                      "follow|hidden, hover off|on, traypitch 0 or 5..80, "
+                      "edges flat|bevel|outline)");
     }
     i += 1 + count;
   }
@@ -412,6 +418,10 @@ std::string StyleLine(const PuzzleStyle& style) {
     line << " refill " << (style.refill == TrayRefill::Gap ? "gap" : "last");
   if (style.held == HeldDrawing::Hidden) line << " held hidden";
   if (style.hover) line << " hover on";
+  if (style.trayPitch > 0) line << " traypitch " << style.trayPitch;
+  static constexpr const char* kEdges[] = {"flat", "bevel", "outline"};
+  if (style.edges != CellEdges::Flat)
+    line << " edges " << kEdges[static_cast<int>(style.edges)];
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 

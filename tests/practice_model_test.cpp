@@ -243,11 +243,48 @@ TEST(PracticeModel, HeldPieceFollowsThePointerAndKeepsItsGrabOffset) {
   EXPECT_EQ(model.drag.piece, 3);
 }
 
+// A tray drawn smaller than the board: its pieces lie at the tray's pitch;
+// a grabbed piece is held at the board's size with the grabbed cell under
+// the pointer, as far into it as the pointer was into the tray cell, and
+// dropped with that cell on the board cell under the pointer.
+TEST(PracticeModel, ATraySmallerThanTheBoardHoldsAndDropsAtTheBoardsSize) {
+  PracticeSettings settings;
+  settings.trayPitch = 24;
+  PracticeModel model = MakePracticeModel(SmallPuzzle(), settings);
+  EXPECT_EQ(TrayPieceX(model, 0), 24);
+  EXPECT_EQ(TrayPieceX(model, 1), 24 + 48 + 24);
+  // "X." over "XX", grabbed by its lower right cell, 6 pixels into it
+  // from its left and 3 from its top.
+  const int32_t cellLeft = TrayPieceX(model, 3) + 24;
+  const int32_t cellTop = model.layout.pieceTop + 24;
+  ASSERT_TRUE(PressAt(model, cellLeft + 6, cellTop + 3));
+  EXPECT_EQ(model.drag.piece, 3);
+  EXPECT_EQ(model.drag.grabRow, 1);
+  EXPECT_EQ(model.drag.grabCol, 1);
+  EXPECT_EQ(model.drag.offsetX, 40 + 10);
+  EXPECT_EQ(model.drag.offsetY, 40 + 5);
+  const Point to = BoardCell(model, 2, 1);
+  ReleaseAt(model, to.x, to.y);
+  EXPECT_TRUE(model.placed[3].placed);
+  EXPECT_EQ(model.placed[3].row, 1);
+  EXPECT_EQ(model.placed[3].col, 0);
+}
+
 TEST(PracticeModel, SettingsAreKeptSane) {
   const PracticeModel model =
       MakePracticeModel(SmallPuzzle(), {1920, 1080, 2, 9});
   EXPECT_EQ(model.settings.pitch, 3);
   EXPECT_EQ(model.settings.cell, 2);
+  // The tray's pitch lies from half the board's to the board's.
+  const std::pair<int32_t, int32_t> trayPitches[] = {
+      {0, 40}, {10, 20}, {31, 31}, {50, 40}};
+  for (const auto& [asked, kept] : trayPitches) {
+    PracticeSettings settings;
+    settings.trayPitch = asked;
+    EXPECT_EQ(TrayPitch(MakePracticeModel(SmallPuzzle(), settings).settings),
+              kept)
+        << asked;
+  }
 }
 
 // How trays differ after a drop and how they lay out pieces of different

@@ -167,6 +167,35 @@ TEST(PuzzleFile, AnswerDelayIsAStyleSettingOfItsOwn) {
   }
 }
 
+// How the tray draws its pieces: at a pitch of its own, with drawn edges.
+TEST(PuzzleFile, TrayDrawingStyleWordsAreReadAndWritten) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(ParsePuzzle("style edges outline traypitch 24 pitch 40\n"
+                          "board\n..\n",
+                          puzzle, error))
+      << error.message;
+  EXPECT_EQ(puzzle.style, (PuzzleStyle{.pitch = 40,
+                                       .trayPitch = 24,
+                                       .edges = CellEdges::Outline}));
+  EXPECT_EQ(FormatPuzzle(puzzle).rfind(
+                "style pitch 40 traypitch 24 edges outline\n", 0),
+            0u);
+  ASSERT_TRUE(ParsePuzzle("style edges bevel\nboard\n..\n", puzzle, error));
+  EXPECT_EQ(puzzle.style.edges, CellEdges::Bevel);
+  ASSERT_TRUE(ParsePuzzle("style edges flat traypitch 0\nboard\n..\n",
+                          puzzle, error));
+  EXPECT_EQ(puzzle.style, PuzzleStyle{});
+  for (const char* text : {"style edges round\nboard\n..\n",
+                           "style traypitch 4\nboard\n..\n",
+                           "style traypitch 81\nboard\n..\n"}) {
+    EXPECT_FALSE(ParsePuzzle(text, puzzle, error)) << text;
+    EXPECT_NE(error.message.find("edges flat|bevel|outline"),
+              std::string::npos)
+        << error.message;
+  }
+}
+
 TEST(PuzzleFile, WritesAndReadsFiles) {
   const std::string path =
       ::testing::TempDir() + "/practice_puzzle_file_test.txt";

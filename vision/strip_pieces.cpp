@@ -536,6 +536,41 @@ PitchReading ReadAtPitch(ScreenFrame& picture,
   return reading;
 }
 
+// The pixels of every entry's box and the ring around it, where a reading
+// draws its division lines, kept to be put back.
+class MarkedBoxes {
+ public:
+  MarkedBoxes(const ScreenFrame& picture,
+              const std::vector<ColourEntry>& inventory) {
+    for (const ColourEntry& entry : inventory) {
+      Kept kept;
+      kept.x = std::max(entry.minX - 1, 0);
+      kept.y = std::max(entry.minY - 1, 0);
+      const int32_t right = std::min(entry.maxX + 1, picture.width - 1);
+      const int32_t bottom = std::min(entry.maxY + 1, picture.height - 1);
+      SetFrameSize(kept.pixels, right - kept.x + 1, bottom - kept.y + 1);
+      CopyFrame(kept.pixels, 0, 0, kept.pixels.width, kept.pixels.height,
+                picture, kept.x, kept.y);
+      kept_.push_back(std::move(kept));
+    }
+  }
+  // Boxes may overlap: the last kept goes back first, so the first kept,
+  // taken before any line, has the last word.
+  void Restore(ScreenFrame& picture) const {
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k)
+      CopyFrame(picture, k->x, k->y, k->pixels.width, k->pixels.height,
+                k->pixels, 0, 0);
+  }
+
+ private:
+  struct Kept {
+    int32_t x = 0;
+    int32_t y = 0;
+    ScreenFrame pixels;
+  };
+  std::vector<Kept> kept_;
+};
+
 // A larger pitch is taken when its pieces cover this share of the most that
 // any pitch's cover: what fits a pitch fits half of it too, and marks that
 // happen to fit a smaller pitch must not turn the tray's pieces into
@@ -560,20 +595,22 @@ StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
                        TrayScale{boardArea, boardPitch, pitches[0]})
         .found;
   std::sort(pitches.rbegin(), pitches.rend());
-  std::vector<ScreenFrame> pictures(pitches.size());
-  std::vector<PitchReading> readings;
-  long double most = 0;
-  for (size_t i = 0; i < pitches.size(); ++i) {
-    AssignFrame(pictures[i], picture);
-    readings.push_back(ReadAtPitch(pictures[i], inventory,
-                                   {boardArea, boardPitch, pitches[i]}));
-    most = std::max(most, readings[i].covered);
+  // Each candidate reads the picture as it is: the division lines that one
+  // draws are taken away again before the next.
+  const MarkedBoxes boxes(picture, inventory);
+  std::vector<long double> covered;
+  for (const long double pitch : pitches) {
+    covered.push_back(
+        ReadAtPitch(picture, inventory, {boardArea, boardPitch, pitch})
+            .covered);
+    boxes.Restore(picture);
   }
+  const long double most = *std::max_element(covered.begin(), covered.end());
   size_t chosen = 0;
-  while (readings[chosen].covered < kLargerPitchShare * most) ++chosen;
-  CopyFrame(picture, 0, 0, picture.width, picture.height, pictures[chosen], 0,
-            0);
-  return readings[chosen].found;
+  while (covered[chosen] < kLargerPitchShare * most) ++chosen;
+  return ReadAtPitch(picture, inventory,
+                     {boardArea, boardPitch, pitches[chosen]})
+      .found;
 }
 
 StripPieces FindStripPieces(const ScreenFrame& strip, long double boardArea,
