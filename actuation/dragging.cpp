@@ -140,7 +140,8 @@ DragPoints DragPointsFor(const elem& piece, const Tplace& placement) {
   const int32_t columnsFromLeft = piece.cols - t - 1;
   const int32_t columnsFromBoardRight = t + placement.shift;
   DragPoints points;
-  points.grabX = RoundHalfUp(columnsFromLeft * boardPitch + trayLeftX);
+  const long double trayStep = trayPiecePitch > 0 ? trayPiecePitch : boardPitch;
+  points.grabX = RoundHalfUp(columnsFromLeft * trayStep + trayLeftX);
   points.grabY = trayTopY;
   points.targetX =
       RoundHalfUp(boardRightX - columnsFromBoardRight * boardPitch);
