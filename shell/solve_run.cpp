@@ -89,8 +89,8 @@ class WatchedSearch {
  public:
   explicit WatchedSearch(int64_t start) {
     progressDue = false;
-    searchWatch = {start, desktop::StartOneShotTimer(kProgressPeriodMs,
-                                                     MarkProgressDue)};
+    searchWatch = {
+        start, desktop::StartOneShotTimer(kProgressPeriodMs, MarkProgressDue)};
   }
   ~WatchedSearch() {
     desktop::StopTimer(searchWatch.timer);

@@ -60,8 +60,7 @@ constexpr FixedReport kFixedReports[] = {
      "Release Ctrl and Alt\nThey were still held, so nothing was moved"},
     {"solver: screen cannot be read",
      "Screen cannot be read\nThe desktop refused a screen copy"},
-    {"solver: out of memory",
-     "Out of memory\nThe run ended; the button is up"},
+    {"solver: out of memory", "Out of memory\nThe run ended; the button is up"},
     {"solver: internal error",
      "Internal error\nThe run ended; its record was kept"},
 };

@@ -96,9 +96,9 @@ RunEnd ContinueRestarts(Restarts& restarts, int64_t workLimit) {
     }
     const RunEnd end = ContinueCountingSearch(
         search, std::min(sliceEnd, restarts.runEnd) - search.work);
-    if (end != RunEnd::OutOfWork) return end;
+    if (end != RunEnd::Paused) return end;
   }
-  return RunEnd::OutOfWork;
+  return RunEnd::Paused;
 }
 
 // A sweep and the repair of its deepest packing, which reads it.
@@ -317,8 +317,4 @@ PackingOutcome RecordCompleteResult(const CompleteResult& result,
       break;
   }
   return PackingOutcome::NoPacking;
-}
-
-PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
-  return RecordCompleteResult(FindPacking(board, pieces), pieces);
 }

@@ -610,7 +610,7 @@ RunEnd ContinueCountingSearch(CountingSearch& search, int64_t workLimit) {
         break;
     }
   }
-  return search.levels.empty() ? RunEnd::Exhausted : RunEnd::OutOfWork;
+  return search.levels.empty() ? RunEnd::Exhausted : RunEnd::Paused;
 }
 
 void ResetCountingSearch(CountingSearch& search) {

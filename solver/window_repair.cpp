@@ -95,7 +95,7 @@ RunEnd ContinueWindowRepair(WindowRepair& repair, const SweepSearch& sweep,
                             int64_t workLimit) {
   const int64_t sliceEnd = repair.work + repair.search.work + workLimit;
   while (repair.work + repair.search.work < sliceEnd) {
-    if (sweep.deepestPacking.empty()) return RunEnd::OutOfWork;
+    if (sweep.deepestPacking.empty()) return RunEnd::Paused;
     const bool attemptOver =
         repair.search.work >= repair.attemptEnd ||
         (repair.search.started && repair.search.levels.empty());
@@ -110,7 +110,7 @@ RunEnd ContinueWindowRepair(WindowRepair& repair, const SweepSearch& sweep,
       return RunEnd::Found;
     }
   }
-  return RunEnd::OutOfWork;
+  return RunEnd::Paused;
 }
 
 int64_t RepairPasses(const WindowRepair& repair) {

@@ -54,7 +54,8 @@ void PrepareStack(const Problem& problem) {
 
 PackingOutcome Solve(const Problem& problem) {
   PrepareStack(problem);
-  return CompleteSearch(problem.board, problem.pieces);
+  return RecordCompleteResult(FindPacking(problem.board, problem.pieces),
+                              problem.pieces);
 }
 
 class CompleteSearchTest : public testing::Test {
@@ -199,14 +200,16 @@ TEST_F(CompleteSearchTest, AddsItsPassesToStepCountAndRepeatsThem) {
       {"AABBCC", "ADBBCE", "ADDFEE", "GGDFFE", "GGHHHE"}, "HGFEDCBA");
   PrepareStack(problem);
   stepCount = 1000;
-  ASSERT_EQ(CompleteSearch(problem.board, problem.pieces),
+  ASSERT_EQ(RecordCompleteResult(FindPacking(problem.board, problem.pieces),
+                                 problem.pieces),
             PackingOutcome::Found);
   const int64_t passes = stepCount - 1000;
   EXPECT_GT(passes, 0);
   const std::vector<Tcomb> first = searchStack;
 
   PrepareStack(problem);
-  ASSERT_EQ(CompleteSearch(problem.board, problem.pieces),
+  ASSERT_EQ(RecordCompleteResult(FindPacking(problem.board, problem.pieces),
+                                 problem.pieces),
             PackingOutcome::Found);
   EXPECT_EQ(stepCount, 1 + passes);
   for (size_t i = 0; i < first.size(); ++i) {
@@ -272,13 +275,13 @@ PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
   const std::vector<uint32_t> taken = TakenCells(problem.board);
   const std::vector<ShapeClass> classes = GroupPieces(problem.pieces, taken);
   std::vector<PlacedCopy> packing;
-  RunEnd end = RunEnd::OutOfWork;
+  RunEnd end = RunEnd::Paused;
   if (searcher == Searcher::Sweep) {
     SweepSearch sweep;
     SetUpSweepSearch(sweep, classes, taken, problem.board.cols,
                      problem.pieces.size());
     OrderClasses(classes, run, sweep.classOrder);
-    while (end == RunEnd::OutOfWork) end = ContinueSweepSearch(sweep, 1000);
+    while (end == RunEnd::Paused) end = ContinueSweepSearch(sweep, 1000);
     if (end == RunEnd::Found) packing = SweepPacking(sweep);
   } else {
     CountingSearch counting;
@@ -290,12 +293,12 @@ PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
     if (learning) {
       // Once to the end, then again from another order with what it
       // learned: what it keeps must hold after a restart too.
-      while (ContinueCountingSearch(counting, 1000) == RunEnd::OutOfWork) {
+      while (ContinueCountingSearch(counting, 1000) == RunEnd::Paused) {
       }
       ResetCountingSearch(counting);
       OrderClasses(classes, run + 1, counting.classOrder);
     }
-    while (end == RunEnd::OutOfWork) {
+    while (end == RunEnd::Paused) {
       end = ContinueCountingSearch(counting, 1000);
     }
     if (end == RunEnd::Found) packing = CountingPacking(counting);
@@ -692,7 +695,7 @@ TEST_P(SearchRoundsFailureTest, LeavesOnceBothThreadsHaveEnded) {
   const auto works = [&](int64_t) {
     otherRunning = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return RunEnd::OutOfWork;
+    return RunEnd::Paused;
   };
   std::vector<Turn> turns(2);
   for (int i = 0; i < 2; ++i) {

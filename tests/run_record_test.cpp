@@ -376,16 +376,15 @@ TEST_P(StoppedWriteTest, LeavesOneWholeRecordAndTheNextWriteCompletesIt) {
   const RunRecord second = Titled("solver: no tray found");
   ASSERT_TRUE(WriteRunRecord(Record(), first));
   renamesBeforeTheStop = GetParam().renamesBefore;
-  EXPECT_THROW(WriteRunRecord(Record(), second, StopAtRename),
-               ProcessStopped);
+  EXPECT_THROW(WriteRunRecord(Record(), second, StopAtRename), ProcessStopped);
   const std::vector<std::string> left = WholeRecords();
-  EXPECT_TRUE(std::find(left.begin(), left.end(), RunText(first)) !=
-                  left.end() ||
-              std::find(left.begin(), left.end(), RunText(second)) != left.end());
+  EXPECT_TRUE(
+      std::find(left.begin(), left.end(), RunText(first)) != left.end() ||
+      std::find(left.begin(), left.end(), RunText(second)) != left.end());
 
-  EXPECT_THROW(WriteRunRecord(Record(), Titled("solver: cancelled"),
-                              StopAtOwnRename),
-               ProcessStopped);
+  EXPECT_THROW(
+      WriteRunRecord(Record(), Titled("solver: cancelled"), StopAtOwnRename),
+      ProcessStopped);
   EXPECT_EQ(ReadText(Record() / "run.txt"),
             RunText(GetParam().newOneIn ? second : first));
 

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <new>
-#include <sstream>
-#include <stdexcept>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <regex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,12 +45,12 @@ class RunSafetyTest : public ScratchFolder {
     ScratchFolder::SetUp();
     sim::Reset(1280, 800);
     sim::SetUserStateFolder(folder_);
-    searchStack.clear();  // the mid-search faults wait for the search to fill it
+    searchStack
+        .clear();  // the mid-search faults wait for the search to fill it
   }
 
-  void AttachPuzzle(GeneratorSettings settings = {.width = 5,
-                                                  .height = 3,
-                                                  .seed = 4}) {
+  void AttachPuzzle(GeneratorSettings settings = {
+                        .width = 5, .height = 3, .seed = 4}) {
     model_ = AttachPracticeToSim(GeneratePuzzle(settings));
   }
 
@@ -150,7 +150,8 @@ class UserStopTest : public RunSafetyTest,
       case Moment::TrayScan:
         return model_->drag.kind == DragKind::Scroll;
       case Moment::Drag:
-        return model_->drag.kind == DragKind::Piece && PlacedCount(*model_) == 1;
+        return model_->drag.kind == DragKind::Piece &&
+               PlacedCount(*model_) == 1;
       case Moment::Search:
         return false;
     }
@@ -163,8 +164,7 @@ class UserStopTest : public RunSafetyTest,
     });
     // The keyboard is all the run looks at while it searches.
     sim::PressEscapeWhen([this] {
-      if (GetParam().moment == Moment::Search && !searchStack.empty())
-        Strike();
+      if (GetParam().moment == Moment::Search && !searchStack.empty()) Strike();
       return escapeDown_;
     });
   }
@@ -295,11 +295,11 @@ TEST_P(QueuedAfterStopTest, AStopEndsTheQueuedRunsToo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, QueuedAfterStopTest,
-    testing::Values(
-        QueuedCase{"HotKey", [] { sim::PostHotKey(1); }},
-        QueuedCase{"SolveRequest",
-                   [] { desktop::PostSolveRequest(kWindowClassName); }},
-        QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
+    testing::Values(QueuedCase{"HotKey", [] { sim::PostHotKey(1); }},
+                    QueuedCase{
+                        "SolveRequest",
+                        [] { desktop::PostSolveRequest(kWindowClassName); }},
+                    QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
     [](const testing::TestParamInfo<QueuedCase>& info) {
       return info.param.name;
     });
@@ -380,19 +380,18 @@ TEST_P(RunFailureTest, EndsTheRunWithItsTitleAndTheWindowGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunFailureTest,
-    testing::Values(
-        FailureCase{"OutOfMemoryMidScan", Moment::TrayScan, true,
-                    "solver: out of memory"},
-        FailureCase{"OutOfMemoryMidSearch", Moment::Search, true,
-                    "solver: out of memory"},
-        FailureCase{"OutOfMemoryMidDrag", Moment::Drag, true,
-                    "solver: out of memory"},
-        FailureCase{"InternalErrorMidScan", Moment::TrayScan, false,
-                    "solver: internal error"},
-        FailureCase{"InternalErrorMidSearch", Moment::Search, false,
-                    "solver: internal error"},
-        FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
-                    "solver: internal error"}),
+    testing::Values(FailureCase{"OutOfMemoryMidScan", Moment::TrayScan, true,
+                                "solver: out of memory"},
+                    FailureCase{"OutOfMemoryMidSearch", Moment::Search, true,
+                                "solver: out of memory"},
+                    FailureCase{"OutOfMemoryMidDrag", Moment::Drag, true,
+                                "solver: out of memory"},
+                    FailureCase{"InternalErrorMidScan", Moment::TrayScan, false,
+                                "solver: internal error"},
+                    FailureCase{"InternalErrorMidSearch", Moment::Search, false,
+                                "solver: internal error"},
+                    FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
+                                "solver: internal error"}),
     [](const testing::TestParamInfo<FailureCase>& info) {
       return info.param.name;
     });
@@ -483,7 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
-// --- The puzzle ---------------------------------------------------------------
+// --- The puzzle
+// ---------------------------------------------------------------
 
 TEST_F(RunSafetyTest, APuzzleThatIgnoresADropEndsTheRun) {
   AttachPuzzle();
@@ -525,7 +525,8 @@ TEST_F(RunSafetyTest, APuzzleThatIgnoresADropEndsTheRun) {
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
-// --- The window keeps answering -----------------------------------------------
+// --- The window keeps answering
+// -----------------------------------------------
 
 TEST_F(RunSafetyTest, AHotKeyPressedDuringARunRunsAgainAfterIt) {
   AttachPuzzle();

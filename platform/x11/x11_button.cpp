@@ -4,7 +4,6 @@
 #include <X11/keysym.h>
 
 #include <map>
-#include <mutex>
 
 #include "platform/x11/x11_connection.h"
 
@@ -23,8 +22,6 @@ struct Button {
   bool focused = false;  // the window has the keyboard focus
 };
 
-// The report may ask for ReportBottom from a run's thread.
-std::mutex buttonLock;
 std::map<Window, Button> buttons;
 XftFont* labelFont = nullptr;
 
@@ -104,7 +101,7 @@ void DrawLabel(Display* display, XftDraw* draw, const Box& b,
   XftDrawStringUtf8(draw, &ink, labelFont, x, y, text, length);
 }
 
-void PaintLocked(Display* display, Window window, const Button& button) {
+void PaintButtonAs(Display* display, Window window, const Button& button) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return;
   const Box box = ButtonBox({0, 0, attributes.width, attributes.height});
@@ -160,10 +157,7 @@ namespace x11 {
 void AddButton(Window window, const std::string& label) {
   Display* display = Connection();
   if (display == nullptr) return;
-  {
-    const std::lock_guard<std::mutex> hold(buttonLock);
-    buttons[window] = Button{label};
-  }
+  buttons[window] = Button{label};
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes))
     XSelectInput(display, window,
@@ -171,13 +165,9 @@ void AddButton(Window window, const std::string& label) {
   PaintButton(window);
 }
 
-void ForgetButton(Window window) {
-  const std::lock_guard<std::mutex> hold(buttonLock);
-  buttons.erase(window);
-}
+void ForgetButton(Window window) { buttons.erase(window); }
 
 int ReportBottom(Window window, int insideHeight) {
-  const std::lock_guard<std::mutex> hold(buttonLock);
   if (!buttons.contains(window)) return insideHeight;
   return insideHeight - kMargin - kHeight - kGapAbove;
 }
@@ -185,22 +175,20 @@ int ReportBottom(Window window, int insideHeight) {
 void PaintButton(Window window) {
   Display* display = Connection();
   if (display == nullptr) return;
-  const std::lock_guard<std::mutex> hold(buttonLock);
   const auto found = buttons.find(window);
-  if (found != buttons.end()) PaintLocked(display, window, found->second);
+  if (found != buttons.end()) PaintButtonAs(display, window, found->second);
 }
 
 bool ButtonPressedBy(const XEvent& event) {
   Display* display = Connection();
   if (display == nullptr) return false;
-  const std::lock_guard<std::mutex> hold(buttonLock);
   const auto found = buttons.find(event.xany.window);
   if (found == buttons.end()) return false;
   const Button before = found->second;
   const bool pressed = Follow(display, event, found->second);
   if (before.held != found->second.held ||
       before.focused != found->second.focused)
-    PaintLocked(display, event.xany.window, found->second);
+    PaintButtonAs(display, event.xany.window, found->second);
   return pressed;
 }
 

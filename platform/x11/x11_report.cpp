@@ -3,7 +3,6 @@
 #include <X11/Xft/Xft.h>
 
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,9 +25,6 @@ constexpr const char* kDetailFonts[] = {
     "sans-serif:pixelsize=12", "sans-serif:pixelsize=11"};
 constexpr int kDetailSizes = sizeof(kDetailFonts) / sizeof(kDetailFonts[0]);
 
-// The texts and the drawing share one lock: a report set from the run's
-// thread and an Expose answered by the loop never paint over each other.
-std::mutex reportLock;
 std::map<Window, std::string> reports;
 XftFont* headlineFont = nullptr;
 XftFont* detailFonts[kDetailSizes] = {};
@@ -109,7 +105,7 @@ XftFont* DetailFontThatFits(Display* display,
   return detailFonts[kDetailSizes - 1];
 }
 
-void PaintLocked(Display* display, Window window, const std::string& text) {
+void PaintText(Display* display, Window window, const std::string& text) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes) ||
       !OpenFonts(display))
@@ -151,15 +147,11 @@ namespace x11 {
 void PaintReport(Window window) {
   Display* display = Connection();
   if (display == nullptr) return;
-  const std::lock_guard<std::mutex> hold(reportLock);
   const auto found = reports.find(window);
-  if (found != reports.end()) PaintLocked(display, window, found->second);
+  if (found != reports.end()) PaintText(display, window, found->second);
 }
 
-void ForgetReport(Window window) {
-  const std::lock_guard<std::mutex> hold(reportLock);
-  reports.erase(window);
-}
+void ForgetReport(Window window) { reports.erase(window); }
 
 }  // namespace x11
 
@@ -171,9 +163,8 @@ void SetWindowReport(Handle window, const std::string& text) {
   Display* display = x11::Connection();
   if (display == nullptr || x11::FindWindowRecord(window) == nullptr) return;
   const auto id = static_cast<Window>(window);
-  const std::lock_guard<std::mutex> hold(reportLock);
   reports[id] = text;
-  PaintLocked(display, id, text);
+  PaintText(display, id, text);
 }
 
 }  // namespace x11
