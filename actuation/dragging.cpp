@@ -43,19 +43,11 @@ bool DropShows(const DropSight& drop) {
   return true;
 }
 
-// A puzzle slower than the release's pause (a busy one, say) shows the
-// drop only later: the target cells are watched this much longer, every
-// kDropLookPause ticks, before a drop counts as refused.
+// A puzzle slower than the release's pause shows the drop only later: the
+// target cells are watched this much longer before a drop counts as
+// refused.
 constexpr int32_t kLateDropTicks = 500;  // 1 s
 constexpr int32_t kDropLookPause = 5;
-
-bool DropShowsLate(const DropSight& drop) {
-  for (int32_t i = 0; i < kLateDropTicks / (kDropLookPause + 1); ++i) {
-    WaitTicks(kDropLookPause);
-    if (DropShows(drop)) return true;
-  }
-  return false;
-}
 
 // The centres of the board cells the piece covers once dropped.
 std::vector<desktop::Point> TargetCells(const elem& piece,
@@ -86,7 +78,9 @@ bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
   const int64_t releasedAt = desktop::ReadPerformanceCounter();
   PauseUntilAnsweredAfterLag(kReleasePause, [&] { return DropShows(drop); });
   WaitOutPuzzleLag(releasedAt);
-  return DropShows(drop) || DropShowsLate(drop);
+  const Answered shows = [&] { return DropShows(drop); };
+  return shows() ||
+         WatchForLateAnswer(kLateDropTicks, kDropLookPause, shows);
 }
 
 // Where the piece is grabbed: found by sight, or where the first piece lay.
@@ -147,7 +141,8 @@ DragPoints DragPointsFor(const elem& piece, const Tplace& placement) {
   const int32_t columnsFromLeft = piece.cols - t - 1;
   const int32_t columnsFromBoardRight = t + placement.shift;
   DragPoints points;
-  points.grabX = RoundHalfUp(columnsFromLeft * boardPitch + trayLeftX);
+  const long double trayStep = trayPiecePitch > 0 ? trayPiecePitch : boardPitch;
+  points.grabX = RoundHalfUp(columnsFromLeft * trayStep + trayLeftX);
   points.grabY = trayTopY;
   points.targetX =
       RoundHalfUp(boardRightX - columnsFromBoardRight * boardPitch);

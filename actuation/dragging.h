@@ -24,7 +24,8 @@ struct DragPoints {
   int32_t targetY;
 };
 // The grab point where the first piece lay when the tray was read, as if
-// the tray closed up behind every placed piece and aligned their top rows.
+// the tray closed up behind every placed piece and aligned their top rows;
+// its cells lie the tray's pitch apart.
 DragPoints DragPointsFor(const elem& piece, const Tplace& placement);
 
 // A colour as the screen shows it: blue, green, red.

@@ -52,6 +52,19 @@ bool PauseUntilAnswered(int32_t n, const Answered& answered,
   return false;
 }
 
+bool WatchForLateAnswer(int32_t ticks, int32_t lookPause,
+                        const Answered& seen) {
+  const int64_t deadline = desktop::ReadPerformanceCounter() +
+                           int64_t{ticks} * tickPeriodMs *
+                               desktop::ReadPerformanceFrequency() / 1000;
+  for (int32_t look = 0; look < ticks / (lookPause + 1); ++look) {
+    WaitTicks(lookPause);
+    if (seen()) return true;
+    if (desktop::ReadPerformanceCounter() >= deadline) return false;
+  }
+  return false;
+}
+
 void PauseWithoutAnswer(int32_t n) {
   WaitTicks(runPace == Pace::Quick ? std::min(n, kQuickRestTicks) : n);
 }

@@ -40,13 +40,9 @@ void CountDown(CountingSearch& search, int row, uint32_t cells) {
   }
 }
 
-}  // namespace
-
 uint32_t* ValidRows(CountingSearch& search, int k) {
   return search.valid.data() + static_cast<size_t>(k) * search.boardRows;
 }
-
-namespace {
 
 // Counts the class positions at `row` with the given anchor shifts into
 // (delta +1) or out of (-1) the cover counts of their cells.
@@ -64,16 +60,12 @@ void CountPositions(CountingSearch& search, const ShapeClass& klass, int row,
   }
 }
 
-}  // namespace
-
 void RemoveAnchors(CountingSearch& search, int k, int row, uint32_t shifts) {
   ValidRows(search, k)[row] &= ~shifts;
   search.validCount[k] -= BitCount(shifts);
   CountPositions(search, (*search.classes)[k], row, shifts, -1);
   search.trail.push_back({shifts, k, row});
 }
-
-namespace {
 
 // Gives the anchors back; their cover counts too, unless the planes were
 // copied back already (the work is counted the same either way).
@@ -219,7 +211,6 @@ void LeaveEmpty(CountingSearch& search, int row, int bit) {
 // Takes back the level's option: first the anchors it dropped, then its
 // cells.
 void UndoOption(CountingSearch& search, CountingLevel& level) {
-  NoteLifted(search, level);
   UndoTrail(search, level.trailMark, RestoreCounts(search, level));
   if (level.placedClass >= 0) {
     LiftCopy(search, level.placedClass, level.placedRow, level.placedShift);
@@ -302,7 +293,6 @@ bool TakeNextOption(CountingSearch& search, CountingLevel& level) {
   }
   PlaceCopy(search, k, row, shift);
   MarkPlaced(level, k, row, shift);
-  NotePlaced(search, level);
   return true;
 }
 
@@ -324,8 +314,6 @@ uint32_t FillRun(uint32_t seed, uint32_t free) {
   }
   return up | down;
 }
-
-}  // namespace
 
 // Fills search.region with the free region around the seed cell and
 // returns its row span.
@@ -354,8 +342,6 @@ void FloodRegion(CountingSearch& search, int seedRow, uint32_t seed, int& top,
     }
   }
 }
-
-namespace {
 
 // Bit s set when some remaining pieces have areas summing to s (s < 64).
 uint64_t ReachableAreas(const CountingSearch& search) {
@@ -496,7 +482,6 @@ int FewestOnFront(CountingSearch& search, int firstLine, Choice& choice) {
 // Judges the node the search stands on and picks what to branch on.
 NodeState Examine(CountingSearch& search, Choice& choice) {
   if (search.remainingArea == 0) return NodeState::Solved;
-  if (search.learning.violated >= 0) return NodeState::Dead;
   const int64_t spare = search.emptyCells - search.remainingArea;
   const CoverSummary cover = SummariseCover(search);
   if (cover.uncovered > spare) return NodeState::Dead;
@@ -533,20 +518,6 @@ NodeState Examine(CountingSearch& search, Choice& choice) {
   return NodeState::Open;
 }
 
-// Steps back to the latest level of the dead end's reason, taking back
-// every level above it, and hands it the rest of the reason. False, with no
-// level left, when the reason is empty: there is no packing.
-bool BackjumpOnReason(CountingSearch& search) {
-  const int target = LatestLevelOfReason(search);
-  while (static_cast<int>(search.levels.size()) > target + 1) {
-    if (search.levels.back().placed) UndoOption(search, search.levels.back());
-    search.levels.pop_back();
-  }
-  if (target < 0) return false;
-  HandReasonTo(search, target);
-  return true;
-}
-
 void PushLevel(CountingSearch& search, const Choice& choice) {
   CountingLevel level;
   level.branch = choice.branch;
@@ -555,7 +526,6 @@ void PushLevel(CountingSearch& search, const Choice& choice) {
   level.cellBit = choice.cellBit;
   level.klass = choice.klass;
   search.levels.push_back(level);
-  ClearConflicts(search, static_cast<int>(search.levels.size()) - 1);
 }
 
 }  // namespace
@@ -588,22 +558,13 @@ RunEnd ContinueCountingSearch(CountingSearch& search, int64_t workLimit) {
     CountingLevel& level = search.levels.back();
     if (level.placed) UndoOption(search, level);
     if (!TakeNextOption(search, level)) {
-      if (!search.learning.on) {
-        search.levels.pop_back();
-        continue;
-      }
-      FindExhaustedReason(search, level);
       search.levels.pop_back();
-      if (!BackjumpOnReason(search)) return RunEnd::Exhausted;
       continue;
     }
     switch (Examine(search, choice)) {
       case NodeState::Solved:
         return RunEnd::Found;
       case NodeState::Dead:
-        if (!search.learning.on) break;
-        FindDeadEndReason(search, static_cast<int>(search.levels.size()));
-        if (!BackjumpOnReason(search)) return RunEnd::Exhausted;
         break;
       case NodeState::Open:
         PushLevel(search, choice);
@@ -624,7 +585,7 @@ void ResetCountingSearch(CountingSearch& search) {
 void SetUpCountingSearch(CountingSearch& search,
                          const std::vector<ShapeClass>& classes,
                          const std::vector<uint32_t>& taken, bool sweepColumns,
-                         size_t pieceCount, bool learning) {
+                         size_t pieceCount) {
   search.boardRows = static_cast<int>(taken.size());
   search.sweepColumns = sweepColumns;
   search.occupied = taken;
@@ -679,7 +640,6 @@ void SetUpCountingSearch(CountingSearch& search,
                         1);
   search.unvisited.assign(search.boardRows, 0);
   search.region.assign(search.boardRows, 0);
-  if (learning) SetUpLearning(search, pieceCount);
 }
 
 std::vector<PlacedCopy> CountingPacking(const CountingSearch& search) {

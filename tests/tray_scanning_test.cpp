@@ -434,9 +434,9 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
-  EXPECT_EQ(trayLeftColumn, tray.ViewLeft());
-  EXPECT_EQ(trayRightColumn, tray.ViewRight());
-  EXPECT_EQ(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+  EXPECT_EQ(stripLeftColumn, tray.ViewLeft());
+  EXPECT_EQ(stripRightColumn, tray.ViewRight());
+  EXPECT_EQ(std::accumulate(trayScrollBackSteps.begin(), trayScrollBackSteps.end(), 0),
             startOffset);
   EXPECT_EQ(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(), 0),
             tray.MaxOffset());
@@ -456,8 +456,8 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
     }
   EXPECT_EQ(tray.offset, 0);
   for (const InputRecord& record : sim::InputLog()) {
-    EXPECT_GE(record.x, trayLeftColumn + c.originX);
-    EXPECT_LT(record.x, trayRightColumn + c.originX);
+    EXPECT_GE(record.x, stripLeftColumn + c.originX);
+    EXPECT_LT(record.x, stripRightColumn + c.originX);
     EXPECT_EQ(record.y, trayTopRow);
   }
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
@@ -754,7 +754,7 @@ TEST_F(TrayScanningTest, ATrayWithNoStartInReachIsNotReadAtAll) {
 
   EXPECT_TRUE(trayScrollSteps.empty());
   EXPECT_EQ(trayFrame.width, 0);
-  EXPECT_GT(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+  EXPECT_GT(std::accumulate(trayScrollBackSteps.begin(), trayScrollBackSteps.end(), 0),
             (kMaxTrayScreens - 1) * tray.width);
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_FALSE(sim::LeftButtonDown());

@@ -1,6 +1,7 @@
 #include "vision/piece_extraction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "solver/shapes.h"
@@ -9,6 +10,8 @@
 std::vector<PieceSighting> pieceSightings;
 
 namespace {
+
+constexpr long double kSamePitchShare = 0.02L;
 
 PieceSighting SightingOf(const StripPiece& piece, long double trayPitch) {
   PieceSighting seen{ColourEntry{piece.blue, piece.green, piece.red, 0,
@@ -49,6 +52,12 @@ ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow,
   if (!pieceSightings.empty()) {
     trayLeftX = pieceSightings[0].firstCentreX + stripLeftColumn;
     trayTopY = pieceSightings[0].firstCentreY + stripTopRow;
+    // Within what the centres' rounding leaves, a tray at the board's pitch:
+    // its drags stay exactly the prescribed ones.
+    trayPiecePitch =
+        std::fabs(found.trayPitch - boardPitch) <= kSamePitchShare * boardPitch
+            ? boardPitch
+            : found.trayPitch;
   }
   if (found.pieceTooLarge) return ReadOutcome::PieceTooLarge;
   return pieces.empty() ? ReadOutcome::NoPieces : ReadOutcome::Read;

@@ -33,7 +33,8 @@ bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
 // Reads the pieces of trayFrame (stitched, its column 0 and row 0 at screen
 // column stripLeftColumn and row stripTopRow) into `pieces`, in tray order
 // (by the first column each piece's colour shows in), and sets boardPitch
-// from cellPitch, and trayLeftX, trayTopY from the first piece. Read,
+// from cellPitch, trayLeftX, trayTopY from the first piece and
+// trayPiecePitch from the tray. Read,
 // NoPieces, or PieceTooLarge for a piece over 32 columns or 255 rows (the
 // pieces before it kept). trayFrame is left with its background black and
 // the division lines drawn.

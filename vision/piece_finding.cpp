@@ -38,7 +38,7 @@ PixelPosition FirstCentres(const StripPiece& seen) {
 // Where the first piece lay when the tray was read, within a pixel.
 bool AtTheFirstSpot(const StripPiece& seen) {
   const PixelPosition first = FirstCentres(seen);
-  return std::abs(first.x + trayLeftColumn - trayLeftX) <= 1 &&
+  return std::abs(first.x + stripLeftColumn - trayLeftX) <= 1 &&
          std::abs(first.y + trayTopRow - trayTopY) <= 1;
 }
 
@@ -51,7 +51,7 @@ desktop::Point GrabCentre(const StripPiece& seen, int32_t grabColumn) {
   for (int32_t column = 0; column < grabColumn; ++column)
     index += ColumnBit(shape.masks[0], shape.cols, column) ? 1 : 0;
   const PixelPosition centre = seen.cellCentres[index];
-  return {centre.x + trayLeftColumn, centre.y + trayTopRow};
+  return {centre.x + stripLeftColumn, centre.y + trayTopRow};
 }
 
 // The piece in the strip as it shows now, if it is there. One look is
@@ -86,7 +86,7 @@ desktop::Point FindPieceInTray(const PieceLook& piece, int32_t grabColumn,
   for (const bool towardsEnd : {true, false}) {
     // A tray that never stops moving gives up as the scan does.
     for (int64_t scrolled = 0;
-         scrolled <= int64_t{kMaxTrayScreens} * (trayRightColumn - trayLeftColumn);) {
+         scrolled <= int64_t{kMaxTrayScreens} * (stripRightColumn - stripLeftColumn);) {
       if (const std::optional<desktop::Point> grab =
               FindInView(piece, grabColumn, prescribed))
         return *grab;

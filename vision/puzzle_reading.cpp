@@ -37,10 +37,10 @@ ReadOutcome TakeStillTray(const PictureSource& source) {
   if (source.stitchedTray != nullptr) {
     AssignFrame(trayFrame, *source.stitchedTray);
   } else {
-    SetFrameSize(trayFrame, trayRightColumn - trayLeftColumn,
+    SetFrameSize(trayFrame, stripRightColumn - stripLeftColumn,
                  trayEndRow - trayTopRow);
     CopyFrame(trayFrame, 0, 0, trayFrame.width, trayFrame.height,
-              *source.screenshot, trayLeftColumn, trayTopRow);
+              *source.screenshot, stripLeftColumn, trayTopRow);
   }
   return ReadOutcome::Read;
 }
@@ -64,7 +64,7 @@ ReadOutcome ReadPuzzle(const PictureSource& source, ReadingWatcher& watcher) {
   });
   if (outcome != ReadOutcome::Read) return outcome;
   return Stage(watcher, ReadingStage::Pieces, [] {
-    return ExtractPieces(boardMeanArea, trayTopRow, trayLeftColumn);
+    return ExtractPieces(boardMeanArea, trayTopRow, stripLeftColumn);
   });
 }
 
@@ -98,7 +98,7 @@ namespace {
 // little of it shows (a scroll bar is thinner). The extraction has turned
 // the tray's background black.
 bool PieceCutByThePictureEdge() {
-  if (trayRightColumn < screenFrame.width || trayFrame.width <= 0) return false;
+  if (stripRightColumn < screenFrame.width || trayFrame.width <= 0) return false;
   const int32_t tallEnough = std::max(1, RoundHalfUp(boardPitch / 2));
   const int32_t lastColumn = trayFrame.width - 1;
   int32_t run = 0;

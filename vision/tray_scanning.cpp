@@ -15,11 +15,11 @@
 long double boardMeanArea = 0;
 int32_t trayTopRow = 0;
 int32_t trayEndRow = 0;
-int32_t trayLeftColumn = 0;
-int32_t trayRightColumn = 0;
+int32_t stripLeftColumn = 0;
+int32_t stripRightColumn = 0;
 int32_t dragStep = 0;
 std::vector<int32_t> trayScrollSteps;
-std::vector<int32_t> trayRewindSteps;
+std::vector<int32_t> trayScrollBackSteps;
 
 namespace {
 
@@ -30,12 +30,12 @@ constexpr int32_t kScrollBackPause = 1;  // ticks around each drag back
 constexpr int32_t kLookPause = 5;
 constexpr int32_t kMaxLooks = 25;
 
-int32_t StripWidth() { return trayRightColumn - trayLeftColumn; }
+int32_t StripWidth() { return stripRightColumn - stripLeftColumn; }
 
 // The strip as the screen shows it now.
 void LookAtStrip(ScreenFrame& look) {
   SetFrameSize(look, StripWidth(), trayEndRow - trayTopRow);
-  CopyFromScreen(look, 0, 0, look.width, look.height, trayLeftColumn,
+  CopyFromScreen(look, 0, 0, look.width, look.height, stripLeftColumn,
                  trayTopRow);
 }
 
@@ -72,7 +72,7 @@ int32_t ScrollTolerance();
 int32_t LargestScroll();
 
 // How far the tray moved from `before` to `after`: to the left, or
-// (rewinding) to the right.
+// (scrolling back) to the right.
 ScrollMeasurement MeasureBetween(const ScreenFrame& before,
                                  const ScreenFrame& after, bool leftwards) {
   return leftwards
@@ -98,12 +98,12 @@ struct Scan {
 void DragAlongTopRow(int32_t from, int32_t to, int32_t pause,
                      const Answered& moved, int64_t& moveSentAt,
                      int32_t quickBound = -1) {
-  MoveCursor(trayLeftColumn + from, trayTopRow);
+  MoveCursor(stripLeftColumn + from, trayTopRow);
   PauseWithoutAnswer(pause);
   PressButton();
   PauseWithoutAnswer(pause);
   moveSentAt = desktop::ReadPerformanceCounter();
-  MoveCursor(trayLeftColumn + to, trayTopRow);
+  MoveCursor(stripLeftColumn + to, trayTopRow);
   PauseUntilAnswered(pause, moved);
   ReleaseButton();
   PauseUntilAnswered(pause, moved, quickBound);
@@ -191,7 +191,7 @@ int32_t ScrollTolerance() { return RoundHalfUp(cellPitch / 4); }
 int32_t LargestScroll() { return dragStep + ScrollTolerance(); }
 
 // How far the tray moved from scan.before to scan.after: to the left, or
-// (rewinding) to the right. Rows that moved otherwise are remembered.
+// (scrolling back) to the right. Rows that moved otherwise are remembered.
 ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
   const ScrollMeasurement move =
       MeasureBetween(scan.before, scan.after, leftwards);
@@ -209,18 +209,14 @@ constexpr int32_t kLateMoveTicks = 500;  // 1 s
 
 bool StripMovesLate(Scan& scan, bool leftwards) {
   const int32_t waited = runPace == Pace::Quick ? kQuickMoveBound : kDragPause;
-  const int32_t looks = (kLateMoveTicks - waited) / (kLookPause + 1);
-  for (int32_t i = 0; i < looks; ++i) {
-    WaitTicks(kLookPause);
+  return WatchForLateAnswer(kLateMoveTicks - waited, kLookPause, [&] {
     LookAtStrip(scan.spare);
     const ScrollMeasurement move =
         MeasureBetween(scan.before, scan.spare, leftwards);
-    if (move.consistent && move.shift > 0) {
-      NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
-      return true;
-    }
-  }
-  return false;
+    if (!move.consistent || move.shift == 0) return false;
+    NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
+    return true;
+  });
 }
 
 // How far the drag just made moved the tray, from scan.before to the settled
@@ -248,7 +244,7 @@ ReadOutcome BringTrayToStart(Scan& scan) {
     if (!move.consistent) return ReadOutcome::TrayDoesNotSettle;
     std::swap(scan.before, scan.after);
     if (move.shift == 0) return ReadOutcome::Read;
-    trayRewindSteps.push_back(move.shift);
+    trayScrollBackSteps.push_back(move.shift);
     rewound += move.shift;
     if (TrayTooWide(rewound) || OutOfTime(startCount))
       return ReadOutcome::TrayNotAtStart;
@@ -308,15 +304,9 @@ bool BackAtStart(Scan& scan) {
 // A puzzle slower than the quick drags back shows them later: watched for
 // as long as a scrolling drag that seems not to have moved the tray.
 bool ComesBackLate(Scan& scan) {
-  const int64_t deadline =
-      desktop::ReadPerformanceCounter() +
-      kLateMoveTicks * int64_t{tickPeriodMs} *
-          desktop::ReadPerformanceFrequency() / 1000;
-  do {
-    if (BackAtStart(scan)) return true;
-    WaitTicks(kLookPause);
-  } while (desktop::ReadPerformanceCounter() < deadline);
-  return false;
+  return BackAtStart(scan) ||
+         WatchForLateAnswer(kLateMoveTicks, kLookPause,
+                            [&] { return BackAtStart(scan); });
 }
 
 // Brings the tray back to its start after the scan and checks it by sight:
@@ -344,7 +334,7 @@ ColumnSpan ThroughTheRing(ColumnSpan strip, int32_t frameWidth) {
 ReadOutcome LookBeforePressing() {
   ScreenFrame strip;
   SetFrameSize(strip, StripWidth(), trayEndRow - trayTopRow);
-  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame, trayLeftColumn,
+  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame, stripLeftColumn,
             trayTopRow);
   if (!StripShowsAPiece(strip, boardMeanArea, cellPitch))
     return ReadOutcome::NoPieces;
@@ -407,8 +397,8 @@ ReadOutcome LocateTrayStrip() {
   if (endRow < 0) return ReadOutcome::NoTray;
   trayTopRow = geometry.trayTopRow;
   trayEndRow = endRow;
-  trayLeftColumn = strip.left;
-  trayRightColumn = strip.right;
+  stripLeftColumn = strip.left;
+  stripRightColumn = strip.right;
   dragStep = geometry.dragStep;
   return ReadOutcome::Read;
 }
@@ -437,7 +427,7 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
 
 ReadOutcome ScanTray() {
   trayScrollSteps.clear();
-  trayRewindSteps.clear();
+  trayScrollBackSteps.clear();
   ForgetPuzzleLag();
   SetFrameSize(trayFrame, 0, 0);  // nothing stitched yet
   const ReadOutcome strip = LocateTrayStrip();
@@ -446,7 +436,7 @@ ReadOutcome ScanTray() {
   if (look != ReadOutcome::Read) return look;
   Scan scan;
   scan.movedOtherwise.assign(static_cast<size_t>(trayEndRow - trayTopRow), 0);
-  MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
+  MoveCursor(stripLeftColumn + trayProbeX, trayTopRow);
   const ReadOutcome start = BringTrayToStart(scan);
   if (start != ReadOutcome::Read) return start;
   AssignFrame(scan.start, scan.before);

@@ -16,7 +16,7 @@
 // Board pitches from the lowest row of cell centres down to the strip.
 constexpr long double trayGapFactor = 0.74L;
 // Columns from the strip's left edge to the white search and to where each
-// scrolling drag is released (and the rewinding drag pressed).
+// scrolling drag is released (and each drag back pressed).
 constexpr int32_t trayProbeX = 10;
 // The strip's right-most columns, held back from the stitching until the
 // tray has stopped.
@@ -34,14 +34,14 @@ constexpr int64_t kMaxTrayScanSeconds = 60;
 extern long double boardMeanArea;  // the board's mean cell area in this run
 extern int32_t trayTopRow;         // first row of the tray strip
 extern int32_t trayEndRow;         // first row below the strip
-extern int32_t trayLeftColumn;     // the strip's first column
-extern int32_t trayRightColumn;    // the first column right of the strip
+extern int32_t stripLeftColumn;    // the strip's first column
+extern int32_t stripRightColumn;   // the first column right of the strip
 extern int32_t dragStep;           // pixels per scrolling drag
 // How far each scrolling drag of this run moved the tray, in pixels, in
 // order; the drag that found the tray at rest is not listed.
 extern std::vector<int32_t> trayScrollSteps;
 // Likewise for the drags to the right that brought the tray to its start.
-extern std::vector<int32_t> trayRewindSteps;
+extern std::vector<int32_t> trayScrollBackSteps;
 
 // The strip's top row and the drag step that follow from the board's pitch
 // and lowest row of cell centres.
