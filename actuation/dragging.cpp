@@ -79,8 +79,7 @@ bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
   PauseUntilAnsweredAfterLag(kReleasePause, [&] { return DropShows(drop); });
   WaitOutPuzzleLag(releasedAt);
   const Answered shows = [&] { return DropShows(drop); };
-  return shows() ||
-         WatchForLateAnswer(kLateDropTicks, kDropLookPause, shows);
+  return shows() || WatchForLateAnswer(kLateDropTicks, kDropLookPause, shows);
 }
 
 // Where the piece is grabbed: found by sight, or where the first piece lay.
@@ -111,10 +110,10 @@ class PrescribedPace {
 void PlaceOnePiece(size_t level, const TraySight* sight) {
   const elem& piece = pieces[level];
   const Tplace& placement = piece.placements[searchStack[level].current];
-  const DropSight drop{
-      TargetCells(piece, placement),
-      sight != nullptr && level < sight->colours.size() ? &sight->colours[level]
-                                                        : nullptr};
+  const DropSight drop{TargetCells(piece, placement),
+                       sight != nullptr && level < sight->colours.size()
+                           ? &sight->colours[level]
+                           : nullptr};
   if (DragOnePiece(GrabbedWhereItLies(piece, placement, level, sight), drop))
     return;
   // A puzzle may refuse a hurried drop (one that wants the pointer to rest

@@ -21,10 +21,8 @@ void WaitOutPuzzleLag(int64_t since) {
 
 bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered) {
   if (runPace == Pace::Prescribed) return PauseUntilAnswered(n, answered);
-  const int64_t countsPerTick =
-      std::max<int64_t>(desktop::ReadPerformanceFrequency() * tickPeriodMs /
-                            1000,
-                        1);
+  const int64_t countsPerTick = std::max<int64_t>(
+      desktop::ReadPerformanceFrequency() * tickPeriodMs / 1000, 1);
   const auto lagTicks = static_cast<int32_t>(
       std::min<int64_t>((puzzleLag + countsPerTick - 1) / countsPerTick, n));
   // n + 1 periods in all, as the pause it stands for.

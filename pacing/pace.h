@@ -57,8 +57,7 @@ bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered);
 // screen is looked at every lookPause + 1 periods, for `ticks` periods at
 // most (and no longer than they last), until `seen` holds. True once it did;
 // the same in both paces.
-bool WatchForLateAnswer(int32_t ticks, int32_t lookPause,
-                        const Answered& seen);
+bool WatchForLateAnswer(int32_t ticks, int32_t lookPause, const Answered& seen);
 
 // A pause after input that nothing on screen answers: WaitTicks(n) in the
 // prescribed pace, at most kQuickRestTicks in the quick one.

@@ -194,9 +194,9 @@ void TakeOutOfTray(PracticeModel& model, size_t slot) {
   // neighbour; right beside the gap it only slides left.
   const int moving = model.tray.back();
   const bool besideTheGap = slot + 1 == model.tray.size();
-  if (!besideTheGap && gapLeft + PieceWidth(model, moving) +
-                               TrayPitch(model.settings) >
-                           model.trayX[slot])
+  if (!besideTheGap &&
+      gapLeft + PieceWidth(model, moving) + TrayPitch(model.settings) >
+          model.trayX[slot])
     return;
   model.tray.pop_back();
   model.trayX.pop_back();
@@ -286,10 +286,10 @@ void Drop(PracticeModel& model, int32_t x, int32_t y) {
   const int col = FloorDiv(x - model.layout.boardLeft, p) - drag.grabCol;
   if (!Fits(model, drag.piece, row, col)) return;
   model.placed[static_cast<size_t>(drag.piece)] = {true, row, col};
-  TakeOutOfTray(model,
-                static_cast<size_t>(
-                    std::find(model.tray.begin(), model.tray.end(), drag.piece) -
-                    model.tray.begin()));
+  TakeOutOfTray(
+      model, static_cast<size_t>(
+                 std::find(model.tray.begin(), model.tray.end(), drag.piece) -
+                 model.tray.begin()));
   ClampScroll(model);
 }
 

@@ -130,7 +130,7 @@ struct PracticeModel {
   std::vector<Rgb> colours;  // the colour each piece is drawn in
   PracticeLayout layout;
   std::vector<int> tray;  // indices of the pieces still in the tray, in order
-  std::vector<int32_t> trayX;  // tray content x of each, in the same order
+  std::vector<int32_t> trayX;       // tray content x of each, in the same order
   std::vector<PlacedPiece> placed;  // one per piece
   int32_t scroll = 0;  // tray content column at the view's left column
   PracticeDrag drag;

@@ -94,9 +94,9 @@ void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
                int32_t left, int32_t top, int32_t p, const ScreenRect& clip,
                Rgb colour) {
   const PracticeSettings& s = model.settings;
-  const int32_t side =
-      s.pieces == PieceDrawing::Cells ? (s.cell * p + s.pitch / 2) / s.pitch
-                                      : p;
+  const int32_t side = s.pieces == PieceDrawing::Cells
+                           ? (s.cell * p + s.pitch / 2) / s.pitch
+                           : p;
   for (const PieceCell& c :
        CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
     DrawCell(canvas, {left + c.col * p, top + c.row * p, side, side}, colour,

@@ -56,10 +56,8 @@ void StartAttempt(WindowRepair& repair,
   }
   repair.left = ClassesLeft(*repair.classes, repair.kept, taken);
   repair.search = CountingSearch{};
-  // An attempt is short and starts afresh: learning would not pay for
-  // itself there.
   SetUpCountingSearch(repair.search, repair.left, taken, repair.sweepColumns,
-                      repair.pieceCount, false);
+                      repair.pieceCount);
   repair.search.wholeBoard = true;
   repair.attemptEnd =
       repair.search.work +

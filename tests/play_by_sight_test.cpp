@@ -19,6 +19,7 @@
 #include "shell/program_shell.h"
 #include "solver/search.h"
 #include "tests/case_names.h"
+#include "tests/paced_runs.h"
 
 namespace {
 
@@ -47,27 +48,7 @@ std::vector<InputRecord> PiecePresses() {
   return presses;
 }
 
-int Count(Kind kind) {
-  int count = 0;
-  for (const InputRecord& input : sim::InputLog()) count += input.kind == kind;
-  return count;
-}
-
-class PlayBySightTest : public testing::Test {
- protected:
-  void SetUp() override {
-    sim::Reset(1280, 800);
-    searchStack.clear();
-  }
-  void TearDown() override { runPace = Pace::Prescribed; }
-
-  std::string Run(Pace pace) {
-    runPace = pace;
-    sim::PostHotKey(1);
-    RunProgram();
-    return sim::WindowTitle();
-  }
-};
+using PlayBySightTest = PacedRunTest;
 
 struct SightCase {
   const char* name;
@@ -84,8 +65,8 @@ class TrayBehaviours : public PlayBySightTest,
 
 TEST_P(TrayBehaviours, EveryPieceIsFoundWhereItLiesAndPlaced) {
   const Puzzle puzzle = StyledPuzzle(GetParam().style);
-  const std::shared_ptr<PracticeModel> model = AttachPracticeToSim(
-      puzzle, StyledSettings(puzzle.style, 1280, 800));
+  const std::shared_ptr<PracticeModel> model =
+      AttachPracticeToSim(puzzle, StyledSettings(puzzle.style, 1280, 800));
   ASSERT_GT(MaxScroll(*model), 0);
 
   const std::string title = Run(GetParam().pace);
@@ -93,7 +74,7 @@ TEST_P(TrayBehaviours, EveryPieceIsFoundWhereItLiesAndPlaced) {
   EXPECT_EQ(title.rfind("solver time=", 0), 0u) << title;
   EXPECT_TRUE(IsSolved(*model)) << StatusText(*model);
   EXPECT_FALSE(sim::LeftButtonDown());
-  EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
+  EXPECT_EQ(CountInput(Kind::Press), CountInput(Kind::Release));
 }
 
 // Nothing drawn while a piece is carried, and a tray that keeps the gap,
@@ -116,9 +97,11 @@ const PuzzleStyle kStyles[] = {
     {.answerMs = 120, .refill = TrayRefill::Gap, .held = HeldDrawing::Hidden},
 };
 const char* const kStyleNames[] = {
-    "ClosesUpTopAligned", "LeavesTheGap",           "FillsTheGapWithTheLast",
-    "Centred",            "BottomAlignedGap",       "HiddenWhileHeldHover",
-    "GapHiddenWhileHeld", "Cells24FlatMixed",       "GapHiddenAnswers120msLate",
+    "ClosesUpTopAligned",        "LeavesTheGap",
+    "FillsTheGapWithTheLast",    "Centred",
+    "BottomAlignedGap",          "HiddenWhileHeldHover",
+    "GapHiddenWhileHeld",        "Cells24FlatMixed",
+    "GapHiddenAnswers120msLate",
 };
 
 std::vector<SightCase> AllSightCases() {
@@ -130,8 +113,7 @@ std::vector<SightCase> AllSightCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, TrayBehaviours,
-                         testing::ValuesIn(AllSightCases()),
-                         NamedByPrintout{});
+                         testing::ValuesIn(AllSightCases()), NamedByPrintout{});
 
 // The prescribed drags grab every piece relative to the first piece's spot:
 // the same row, and its grab column's pitches right of the same column.
@@ -143,13 +125,14 @@ TEST_F(PlayBySightTest, AClosingTopAlignedTrayGetsThePrescribedDrags) {
   };
   auto grabs = std::make_shared<std::vector<Grab>>();
   auto model = std::make_shared<std::shared_ptr<PracticeModel>>();
-  *model = AttachPracticeToSim(puzzle, {}, [model, grabs](const InputRecord& input) {
-    const PracticeModel& shown = **model;
-    if (input.kind != Kind::Press || shown.tray.empty()) return;
-    const std::string& top =
-        shown.puzzle.pieces[static_cast<size_t>(shown.tray[0])].rows[0];
-    grabs->push_back({input.timeUs, static_cast<int>(top.rfind('X'))});
-  });
+  *model =
+      AttachPracticeToSim(puzzle, {}, [model, grabs](const InputRecord& input) {
+        const PracticeModel& shown = **model;
+        if (input.kind != Kind::Press || shown.tray.empty()) return;
+        const std::string& top =
+            shown.puzzle.pieces[static_cast<size_t>(shown.tray[0])].rows[0];
+        grabs->push_back({input.timeUs, static_cast<int>(top.rfind('X'))});
+      });
   Run(Pace::Prescribed);
   ASSERT_TRUE(IsSolved(**model));
   const int32_t pitch = (*model)->settings.pitch;
@@ -159,15 +142,15 @@ TEST_F(PlayBySightTest, AClosingTopAlignedTrayGetsThePrescribedDrags) {
   ASSERT_EQ(presses.size(), puzzle.pieces.size());
   std::vector<int32_t> firstColumns;
   for (const InputRecord& press : presses) {
-    const auto grab = std::find_if(
-        grabs->begin(), grabs->end(),
-        [&](const Grab& g) { return g.timeUs == press.timeUs; });
+    const auto grab =
+        std::find_if(grabs->begin(), grabs->end(),
+                     [&](const Grab& g) { return g.timeUs == press.timeUs; });
     ASSERT_NE(grab, grabs->end());
     EXPECT_EQ(press.y, presses.front().y);
     firstColumns.push_back(press.x - grab->grabColumn * pitch);
   }
-  EXPECT_EQ(firstColumns, std::vector<int32_t>(presses.size(),
-                                               firstColumns.front()));
+  EXPECT_EQ(firstColumns,
+            std::vector<int32_t>(presses.size(), firstColumns.front()));
 }
 
 // A piece taken away behind the solver's back, once the tray was read: the
@@ -199,7 +182,7 @@ TEST_F(PlayBySightTest, APieceGoneFromTheTrayEndsTheRunWithItsTitle) {
     EXPECT_EQ(PlacedCount(**model), kGone);
     *model = nullptr;  // the watch held its own model
     EXPECT_FALSE(sim::LeftButtonDown());
-    EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
+    EXPECT_EQ(CountInput(Kind::Press), CountInput(Kind::Release));
   }
 }
 

@@ -333,18 +333,18 @@ INSTANTIATE_TEST_SUITE_P(
                           {1, 2, 3, 4},
                           {40, 200, 280, 400},
                           {0, 0, 0, 0}},
-        TrayBehaviourCase{"LeavesTheGapCentred",
-                          {.align = PieceAlignment::Centre,
-                           .refill = TrayRefill::Gap},
-                          {1, 2, 3, 4},
-                          {160, 320, 400, 520},
-                          {20, 0, 0, 20}},
-        TrayBehaviourCase{"FillsTheGapWithTheLastBottomAligned",
-                          {.align = PieceAlignment::Bottom,
-                           .refill = TrayRefill::Last},
-                          {4, 1, 2, 3},
-                          {40, 160, 320, 400},
-                          {40, 40, 0, 0}}),
+        TrayBehaviourCase{
+            "LeavesTheGapCentred",
+            {.align = PieceAlignment::Centre, .refill = TrayRefill::Gap},
+            {1, 2, 3, 4},
+            {160, 320, 400, 520},
+            {20, 0, 0, 20}},
+        TrayBehaviourCase{
+            "FillsTheGapWithTheLastBottomAligned",
+            {.align = PieceAlignment::Bottom, .refill = TrayRefill::Last},
+            {4, 1, 2, 3},
+            {40, 160, 320, 400},
+            {40, 40, 0, 0}}),
     [](const testing::TestParamInfo<TrayBehaviourCase>& info) {
       return std::string(info.param.name);
     });

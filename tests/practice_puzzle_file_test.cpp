@@ -88,9 +88,10 @@ TEST(PuzzleFile, StyleLineIsReadAnywhereAndWrittenFirst) {
 TEST(PuzzleFile, BehaviourStyleWordsAreReadAndWritten) {
   Puzzle puzzle;
   PuzzleError error;
-  ASSERT_TRUE(ParsePuzzle("style hover on held hidden refill last align "
-                          "centre\nboard\n..\npiece\nXX\n",
-                          puzzle, error))
+  ASSERT_TRUE(
+      ParsePuzzle("style hover on held hidden refill last align "
+                  "centre\nboard\n..\npiece\nXX\n",
+                  puzzle, error))
       << error.message;
   const PuzzleStyle expected{.align = PieceAlignment::Centre,
                              .refill = TrayRefill::Last,
@@ -103,8 +104,8 @@ TEST(PuzzleFile, BehaviourStyleWordsAreReadAndWritten) {
   Puzzle again;
   ASSERT_TRUE(ParsePuzzle(text, again, error)) << error.message;
   EXPECT_EQ(again, puzzle);
-  for (const char* bad : {"align middle", "refill none", "held shown",
-                          "hover yes", "align"}) {
+  for (const char* bad :
+       {"align middle", "refill none", "held shown", "hover yes", "align"}) {
     EXPECT_FALSE(ParsePuzzle(std::string("style ") + bad + "\nboard\n..\n",
                              puzzle, error))
         << bad;
@@ -171,27 +172,27 @@ TEST(PuzzleFile, AnswerDelayIsAStyleSettingOfItsOwn) {
 TEST(PuzzleFile, TrayDrawingStyleWordsAreReadAndWritten) {
   Puzzle puzzle;
   PuzzleError error;
-  ASSERT_TRUE(ParsePuzzle("style edges outline traypitch 24 pitch 40\n"
-                          "board\n..\n",
-                          puzzle, error))
+  ASSERT_TRUE(
+      ParsePuzzle("style edges outline traypitch 24 pitch 40\n"
+                  "board\n..\n",
+                  puzzle, error))
       << error.message;
-  EXPECT_EQ(puzzle.style, (PuzzleStyle{.pitch = 40,
-                                       .trayPitch = 24,
-                                       .edges = CellEdges::Outline}));
+  EXPECT_EQ(
+      puzzle.style,
+      (PuzzleStyle{.pitch = 40, .trayPitch = 24, .edges = CellEdges::Outline}));
   EXPECT_EQ(FormatPuzzle(puzzle).rfind(
                 "style pitch 40 traypitch 24 edges outline\n", 0),
             0u);
   ASSERT_TRUE(ParsePuzzle("style edges bevel\nboard\n..\n", puzzle, error));
   EXPECT_EQ(puzzle.style.edges, CellEdges::Bevel);
-  ASSERT_TRUE(ParsePuzzle("style edges flat traypitch 0\nboard\n..\n",
-                          puzzle, error));
+  ASSERT_TRUE(
+      ParsePuzzle("style edges flat traypitch 0\nboard\n..\n", puzzle, error));
   EXPECT_EQ(puzzle.style, PuzzleStyle{});
-  for (const char* text : {"style edges round\nboard\n..\n",
-                           "style traypitch 4\nboard\n..\n",
-                           "style traypitch 81\nboard\n..\n"}) {
+  for (const char* text :
+       {"style edges round\nboard\n..\n", "style traypitch 4\nboard\n..\n",
+        "style traypitch 81\nboard\n..\n"}) {
     EXPECT_FALSE(ParsePuzzle(text, puzzle, error)) << text;
-    EXPECT_NE(error.message.find("edges flat|bevel|outline"),
-              std::string::npos)
+    EXPECT_NE(error.message.find("edges flat|bevel|outline"), std::string::npos)
         << error.message;
   }
 }

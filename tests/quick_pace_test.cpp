@@ -22,6 +22,7 @@
 #include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/paced_runs.h"
 #include "vision/frame.h"
 
 namespace {
@@ -97,27 +98,7 @@ std::vector<Gap> PausesOverTheirBound() {
   return over;
 }
 
-int Count(Kind kind) {
-  int count = 0;
-  for (const InputRecord& input : sim::InputLog()) count += input.kind == kind;
-  return count;
-}
-
-class QuickPaceTest : public testing::Test {
- protected:
-  void SetUp() override {
-    sim::Reset(1280, 800);
-    searchStack.clear();
-  }
-  void TearDown() override { runPace = Pace::Prescribed; }
-
-  std::string Run(Pace pace) {
-    runPace = pace;
-    sim::PostHotKey(1);
-    RunProgram();
-    return sim::WindowTitle();
-  }
-};
+using QuickPaceTest = PacedRunTest;
 
 struct LateCase {
   const char* name;
@@ -139,7 +120,7 @@ TEST_P(QuickPaceAgainstLatePuzzles, SolvesWithinThePrescribedPauses) {
   EXPECT_EQ(title.find("no packing"), std::string::npos) << title;
   EXPECT_TRUE(IsSolved(*model)) << StatusText(*model);
   EXPECT_FALSE(sim::LeftButtonDown());
-  EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
+  EXPECT_EQ(CountInput(Kind::Press), CountInput(Kind::Release));
   for (const Gap& gap : PausesOverTheirBound())
     ADD_FAILURE() << "a pause of " << gap.us << " us before input " << gap.index
                   << ", over the prescribed " << gap.boundUs;
@@ -360,7 +341,7 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
   AttachRefusingPuzzle(GetParam().refusal, GetParam().answerMs);
   const std::string prescribed = Run(Pace::Prescribed);
   const std::vector<InputRecord> prescribedLog = sim::InputLog();
-  const int prescribedPresses = Count(Kind::Press);
+  const int prescribedPresses = CountInput(Kind::Press);
 
   sim::Reset(1280, 800);
   const std::shared_ptr<PracticeModel> model =
@@ -375,18 +356,19 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
     EXPECT_EQ(PlacedCount(*model), 0);
   }
   EXPECT_FALSE(sim::LeftButtonDown());
-  EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
+  EXPECT_EQ(CountInput(Kind::Press), CountInput(Kind::Release));
   // The last input was a release in both paces, and one piece more was
   // dragged in quick pace: the refused drop once more, at the prescribed
   // pace. The quick pace judged each drop only once the puzzle had
   // answered it.
-  EXPECT_EQ(Count(Kind::Press), prescribedPresses + 1);
+  EXPECT_EQ(CountInput(Kind::Press), prescribedPresses + 1);
   ASSERT_FALSE(prescribedLog.empty());
   EXPECT_EQ(prescribedLog.back().kind, Kind::Release);
   EXPECT_EQ(sim::InputLog().back().kind, Kind::Release);
   for (const Gap& gap : PausesOverTheirBound())
     ADD_FAILURE() << "a pause of " << gap.us << " us before input " << gap.index
-                  << " of " << sim::InputLog().size() << ", over the prescribed " << gap.boundUs;
+                  << " of " << sim::InputLog().size()
+                  << ", over the prescribed " << gap.boundUs;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -436,7 +436,8 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
 
   EXPECT_EQ(stripLeftColumn, tray.ViewLeft());
   EXPECT_EQ(stripRightColumn, tray.ViewRight());
-  EXPECT_EQ(std::accumulate(trayScrollBackSteps.begin(), trayScrollBackSteps.end(), 0),
+  EXPECT_EQ(std::accumulate(trayScrollBackSteps.begin(),
+                            trayScrollBackSteps.end(), 0),
             startOffset);
   EXPECT_EQ(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(), 0),
             tray.MaxOffset());
@@ -754,7 +755,8 @@ TEST_F(TrayScanningTest, ATrayWithNoStartInReachIsNotReadAtAll) {
 
   EXPECT_TRUE(trayScrollSteps.empty());
   EXPECT_EQ(trayFrame.width, 0);
-  EXPECT_GT(std::accumulate(trayScrollBackSteps.begin(), trayScrollBackSteps.end(), 0),
+  EXPECT_GT(std::accumulate(trayScrollBackSteps.begin(),
+                            trayScrollBackSteps.end(), 0),
             (kMaxTrayScreens - 1) * tray.width);
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_FALSE(sim::LeftButtonDown());

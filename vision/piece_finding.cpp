@@ -65,8 +65,7 @@ std::optional<desktop::Point> FindInView(const PieceLook& piece,
   LookAtTrayStripOnce(strip);
   for (const bool settled : {false, true}) {
     if (settled && !LookAtTrayStrip(strip)) return std::nullopt;
-    const StripPieces found =
-        FindStripPieces(strip, boardMeanArea, boardPitch);
+    const StripPieces found = FindStripPieces(strip, boardMeanArea, boardPitch);
     const StripPiece* leftMost = nullptr;
     for (const StripPiece& seen : found.pieces) {
       if (!Looks(seen, piece) || !WhollyInView(seen, strip.width)) continue;
@@ -86,7 +85,8 @@ desktop::Point FindPieceInTray(const PieceLook& piece, int32_t grabColumn,
   for (const bool towardsEnd : {true, false}) {
     // A tray that never stops moving gives up as the scan does.
     for (int64_t scrolled = 0;
-         scrolled <= int64_t{kMaxTrayScreens} * (stripRightColumn - stripLeftColumn);) {
+         scrolled <=
+         int64_t{kMaxTrayScreens} * (stripRightColumn - stripLeftColumn);) {
       if (const std::optional<desktop::Point> grab =
               FindInView(piece, grabColumn, prescribed))
         return *grab;

@@ -121,10 +121,10 @@ void DragTray(int32_t from, int32_t to, Scan& scan) {
         MeasureBetween(scan.before, scan.spare, leftwards);
     const bool answered =
         move.consistent && move.shift > 0 &&
-        (leftwards ? UnchangedRowsFitShift(scan.before, scan.spare,
-                                           move.shift, ScrollTolerance())
-                   : UnchangedRowsFitShift(scan.spare, scan.before,
-                                           move.shift, ScrollTolerance()));
+        (leftwards ? UnchangedRowsFitShift(scan.before, scan.spare, move.shift,
+                                           ScrollTolerance())
+                   : UnchangedRowsFitShift(scan.spare, scan.before, move.shift,
+                                           ScrollTolerance()));
     if (answered && !lagNoted) {
       NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
       lagNoted = true;
@@ -224,8 +224,7 @@ bool StripMovesLate(Scan& scan, bool leftwards) {
 ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
   const ScrollMeasurement move = MeasureMove(scan, leftwards);
-  if (!move.consistent || move.shift != 0 ||
-      !StripMovesLate(scan, leftwards))
+  if (!move.consistent || move.shift != 0 || !StripMovesLate(scan, leftwards))
     return move;
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
   return MeasureMove(scan, leftwards);
@@ -334,8 +333,8 @@ ColumnSpan ThroughTheRing(ColumnSpan strip, int32_t frameWidth) {
 ReadOutcome LookBeforePressing() {
   ScreenFrame strip;
   SetFrameSize(strip, StripWidth(), trayEndRow - trayTopRow);
-  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame, stripLeftColumn,
-            trayTopRow);
+  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame,
+            stripLeftColumn, trayTopRow);
   if (!StripShowsAPiece(strip, boardMeanArea, cellPitch))
     return ReadOutcome::NoPieces;
   return ReadOutcome::Read;
@@ -446,8 +445,8 @@ ReadOutcome ScanTray() {
   // Each drag moved the tray at most LargestScroll, so this is enough to get
   // back whatever the measured steps added up to; the tray stops at its
   // start.
-  const ReadOutcome back = ReturnTrayToStart(
-      scan, int64_t{drag.movingDrags + 1} * LargestScroll());
+  const ReadOutcome back =
+      ReturnTrayToStart(scan, int64_t{drag.movingDrags + 1} * LargestScroll());
   if (!drag.settled) return ReadOutcome::TrayDoesNotSettle;
   return back;
 }

@@ -112,6 +112,6 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
 // (further than the drag, or against it): such a tray is not stitched
 // blindly. Dragged back to its start, the tray is checked by sight (and
 // dragged right, measured, if it did not follow): TrayNotBack when it is
-// still elsewhere. Input goes through the run's guard: a stop throws RunStopped and
-// leaves the tray where it is.
+// still elsewhere. Input goes through the run's guard: a stop throws RunStopped
+// and leaves the tray where it is.
 ReadOutcome ScanTray();
