@@ -1,9 +1,5 @@
 #include "actuation/dragging.h"
 
-#include <algorithm>
-#include <array>
-#include <vector>
-
 #include "pacing/desktop_area.h"
 #include "pacing/guarded_input.h"
 #include "pacing/pace.h"
@@ -11,7 +7,6 @@
 #include "pacing/rounding.h"
 #include "pacing/run_stop.h"
 #include "pacing/screen_anchors.h"
-#include "platform/desktop.h"
 #include "solver/search.h"
 
 namespace {
@@ -19,48 +14,40 @@ constexpr int32_t kGlideSteps = 40;
 constexpr int32_t kPressPause = 30;     // periods around the press
 constexpr int32_t kReleasePause = 200;  // periods around the release
 
-using Pixel = std::array<uint8_t, 3>;  // blue, green, red
-
-// A row of desktop pixels from frame pixel (x, y) to the desktop's right edge.
-std::vector<uint8_t> ScreenRow(int32_t x, int32_t y) {
-  const int32_t width = std::max(desktop::GetScreenRect().width - x, 1);
-  std::vector<uint8_t> row(3 * static_cast<size_t>(width));
-  uint8_t* rows[1] = {row.data()};
-  if (!CopyDesktopRect({rows, width, 1}, 0, 0, width, 1, x, y))
-    throw RunStopped{RunStop::ScreenUnreadable};
-  return row;
-}
-
-Pixel ScreenPixel(int32_t x, int32_t y) {
-  Pixel pixel{};
+ShownColour ScreenPixel(desktop::Point at) {
+  ShownColour pixel{};
   uint8_t* rows[1] = {pixel.data()};
-  if (!CopyDesktopRect({rows, 1, 1}, 0, 0, 1, 1, x, y))
+  if (!CopyDesktopRect({rows, 1, 1}, 0, 0, 1, 1, at.x, at.y))
     throw RunStopped{RunStop::ScreenUnreadable};
   return pixel;
 }
 
-// A board cell shows pure white while it is free.
-bool ShowsFreeCell(const Pixel& pixel) { return pixel == Pixel{255, 255, 255}; }
+// The board cells a piece covers once dropped, and what shows there once
+// the drop is taken: the piece's colour, or (its colour unknown) anything
+// but the free board's pure white.
+struct DropSight {
+  std::vector<desktop::Point> cells;
+  const ShownColour* colour;
+};
 
-// A drop the puzzle refused leaves the target cell free, and every later
-// drag would take the wrong piece.
-bool DropTaken(const DragPoints& points) {
-  return !ShowsFreeCell(ScreenPixel(points.targetX, points.targetY));
+bool ShowsPiece(const DropSight& drop, const ShownColour& pixel) {
+  if (drop.colour != nullptr) return pixel == *drop.colour;
+  return pixel != ShownColour{255, 255, 255};
 }
 
-// A puzzle slower than the release's pause (a busy one, say) shows the
-// drop only later: the target cell is watched this much longer, every
-// kDropLookPause ticks, before a drop counts as refused.
+// Every target cell: one alone could show another piece, or the held one
+// on its way.
+bool DropShows(const DropSight& drop) {
+  for (const desktop::Point& cell : drop.cells)
+    if (!ShowsPiece(drop, ScreenPixel(cell))) return false;
+  return true;
+}
+
+// A puzzle slower than the release's pause shows the drop only later: the
+// target cells are watched this much longer before a drop counts as
+// refused.
 constexpr int32_t kLateDropTicks = 500;  // 1 s
 constexpr int32_t kDropLookPause = 5;
-
-bool DropTakenLate(const DragPoints& points) {
-  for (int32_t i = 0; i < kLateDropTicks / (kDropLookPause + 1); ++i) {
-    WaitTicks(kDropLookPause);
-    if (DropTaken(points)) return true;
-  }
-  return false;
-}
 
 // The centres of the board cells the piece covers once dropped.
 std::vector<desktop::Point> TargetCells(const elem& piece,
@@ -75,64 +62,68 @@ std::vector<desktop::Point> TargetCells(const elem& piece,
   return cells;
 }
 
-// The held piece lies over all its target cells: only within half a cell
-// of its place, so a puzzle still drawing the glide shows no free target
-// cell any more. One cell alone could be covered by another cell of the
-// piece on its way.
-bool CoversTargetCells(const std::vector<desktop::Point>& cells) {
-  for (const desktop::Point& cell : cells)
-    if (ShowsFreeCell(ScreenPixel(cell.x, cell.y))) return false;
-  return true;
-}
-
-// What the quick pace looks at around one drop: the target cell, and the
-// tray's top row of cells from the first piece's spot on, which closes up
-// behind a placed piece or takes a refused one back.
-struct DropScene {
-  Pixel target;
-  std::vector<uint8_t> trayRow;
-};
-
-DropScene LookAtDropScene(const DragPoints& points) {
-  const int32_t trayFrom = RoundHalfUp(trayLeftX - boardPitch / 2);
-  return {ScreenPixel(points.targetX, points.targetY),
-          ScreenRow(std::max(trayFrom, 0), trayTopY)};
-}
-
-// The press, the glide and the release of one piece, each pause ended early
-// in quick pace once the puzzle shows its answer.
-void DragOnePiece(const DragPoints& points,
-                  const std::vector<desktop::Point>& targetCells) {
+// The press, the glide and the release of one piece. The quick pace waits
+// for no sight of the piece in flight (many puzzles show none): it rests
+// for a frame before the press and the release, and only the drop's answer
+// ends its last pause early. True when the drop showed.
+bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
   MoveCursor(points.grabX, points.grabY);
   PauseWithoutAnswer(kPressPause);
-  const bool quick = runPace == Pace::Quick;
-  const Pixel underPointer =
-      quick ? ScreenPixel(points.grabX, points.grabY) : Pixel{};
   PressButton();
-  // The piece was taken up: the picture under the pointer changed.
-  PauseUntilAnswered(kPressPause, [&] {
-    return ScreenPixel(points.grabX, points.grabY) != underPointer;
-  });
+  PauseWithoutAnswer(kPressPause);
   const GlidePace glide = GlidePaceFor(kGlideSteps);
   GlideCursor(points.targetX, points.targetY, glide.steps, glide.stepTicks);
-  // The piece followed the pointer to its place.
-  const bool caughtUp = PauseUntilAnswered(
-      kReleasePause, [&] { return CoversTargetCells(targetCells); });
-  DropScene held;
-  if (caughtUp) held = LookAtDropScene(points);
+  PauseWithoutAnswer(kReleasePause);
   ReleaseButton();
-  // The drop was answered: the tray closed up behind the piece or took it
-  // back, or the target cell changed. A puzzle that shows neither, or was
-  // still behind with the glide (any change could be the glide), gets the
-  // whole pause.
-  if (!caughtUp) {
-    WaitTicks(kReleasePause);
+  const int64_t releasedAt = desktop::ReadPerformanceCounter();
+  PauseUntilAnsweredAfterLag(kReleasePause, [&] { return DropShows(drop); });
+  WaitOutPuzzleLag(releasedAt);
+  const Answered shows = [&] { return DropShows(drop); };
+  return shows() || WatchForLateAnswer(kLateDropTicks, kDropLookPause, shows);
+}
+
+// Where the piece is grabbed: found by sight, or where the first piece lay.
+DragPoints GrabbedWhereItLies(const elem& piece, const Tplace& placement,
+                              size_t level, const TraySight* sight) {
+  DragPoints points = DragPointsFor(piece, placement);
+  if (sight == nullptr || !sight->findGrab) return points;
+  const int32_t grabColumn = piece.cols - GrabCellBit(piece) - 1;
+  const desktop::Point grab =
+      sight->findGrab(level, grabColumn, {points.grabX, points.grabY});
+  points.grabX = grab.x;
+  points.grabY = grab.y;
+  return points;
+}
+
+// The prescribed pace for the scope's life, whatever the run's pace.
+class PrescribedPace {
+ public:
+  PrescribedPace() : saved_(runPace) { runPace = Pace::Prescribed; }
+  ~PrescribedPace() { runPace = saved_; }
+  PrescribedPace(const PrescribedPace&) = delete;
+  PrescribedPace& operator=(const PrescribedPace&) = delete;
+
+ private:
+  Pace saved_;
+};
+
+void PlaceOnePiece(size_t level, const TraySight* sight) {
+  const elem& piece = pieces[level];
+  const Tplace& placement = piece.placements[searchStack[level].current];
+  const DropSight drop{TargetCells(piece, placement),
+                       sight != nullptr && level < sight->colours.size()
+                           ? &sight->colours[level]
+                           : nullptr};
+  if (DragOnePiece(GrabbedWhereItLies(piece, placement, level, sight), drop))
     return;
+  // A puzzle may refuse a hurried drop (one that wants the pointer to rest
+  // longer, say): the piece went back, and is taken once more, unhurried.
+  if (runPace == Pace::Quick) {
+    const PrescribedPace unhurried;
+    if (DragOnePiece(GrabbedWhereItLies(piece, placement, level, sight), drop))
+      return;
   }
-  PauseUntilAnswered(kReleasePause, [&] {
-    const DropScene now = LookAtDropScene(points);
-    return now.trayRow != held.trayRow || now.target != held.target;
-  });
+  throw RunStopped{RunStop::DropIgnored};
 }
 
 }  // namespace
@@ -149,7 +140,8 @@ DragPoints DragPointsFor(const elem& piece, const Tplace& placement) {
   const int32_t columnsFromLeft = piece.cols - t - 1;
   const int32_t columnsFromBoardRight = t + placement.shift;
   DragPoints points;
-  points.grabX = RoundHalfUp(columnsFromLeft * boardPitch + trayLeftX);
+  const long double trayStep = trayPiecePitch > 0 ? trayPiecePitch : boardPitch;
+  points.grabX = RoundHalfUp(columnsFromLeft * trayStep + trayLeftX);
   points.grabY = trayTopY;
   points.targetX =
       RoundHalfUp(boardRightX - columnsFromBoardRight * boardPitch);
@@ -157,14 +149,9 @@ DragPoints DragPointsFor(const elem& piece, const Tplace& placement) {
   return points;
 }
 
-void DragPieces(PieceProgress beforePiece) {
+void DragPieces(PieceProgress beforePiece, const TraySight* sight) {
   for (size_t level = 0; level < searchStack.size(); ++level) {
     if (beforePiece != nullptr) beforePiece(level, searchStack.size());
-    const elem& piece = pieces[level];
-    const Tplace& placement = piece.placements[searchStack[level].current];
-    const DragPoints points = DragPointsFor(piece, placement);
-    DragOnePiece(points, TargetCells(piece, placement));
-    if (!DropTaken(points) && !DropTakenLate(points))
-      throw RunStopped{RunStop::DropIgnored};
+    PlaceOnePiece(level, sight);
   }
 }

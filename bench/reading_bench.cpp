@@ -1,6 +1,7 @@
 // Board reading on full screens of the practice puzzle, beside the lattice
-// scan for white alone, and piece extraction on stitched trays of five
-// screen widths holding few or many pieces (one colour each).
+// scan for white alone, piece extraction on stitched trays of five screen
+// widths holding few or many pieces (one colour each), and the pieces found
+// on one screen's strip.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "vision/lattice.h"
 #include "vision/piece_extraction.h"
 #include "vision/scroll_measurement.h"
+#include "vision/strip_pieces.h"
 
 namespace {
 
@@ -189,15 +191,16 @@ void Fill(ScreenFrame& frame, int32_t left, int32_t top, int32_t width,
 }
 
 // A stitched tray: a light textured background and `count` pieces spread
-// evenly over it, every one in a colour of its own.
-ScreenFrame DrawTray(int32_t count) {
+// evenly over it, every one in a colour of its own, drawn at `pitch`.
+ScreenFrame DrawTray(int32_t count, int32_t width = kTrayWidth,
+                     int32_t pitch = kPitch) {
   ScreenFrame frame;
-  SetFrameSize(frame, kTrayWidth, kTrayHeight);
+  SetFrameSize(frame, width, kTrayHeight);
   for (int32_t y = 0; y < kTrayHeight; ++y)
-    for (int32_t x = 0; x < kTrayWidth; ++x)
+    for (int32_t x = 0; x < width; ++x)
       SetPixel(frame, x, y, static_cast<uint8_t>(214 + (x / 4 * 7 + y) % 36),
                static_cast<uint8_t>(214 + (x + y / 4 * 5) % 36), 240);
-  const int32_t spacing = (kTrayWidth - 2 * kPitch) / count;
+  const int32_t spacing = (width - 2 * pitch) / count;
   for (int32_t i = 0; i < count; ++i) {
     const std::vector<std::string>& shape =
         kShapes[static_cast<size_t>(i) % kShapes.size()];
@@ -207,8 +210,8 @@ ScreenFrame DrawTray(int32_t count) {
     for (size_t j = 0; j < shape.size(); ++j)
       for (size_t k = 0; k < shape[j].size(); ++k)
         if (shape[j][k] == 'X')
-          Fill(frame, kPitch + i * spacing + static_cast<int32_t>(k) * kPitch,
-               kPitch + static_cast<int32_t>(j) * kPitch, kPitch, kPitch, red,
+          Fill(frame, pitch + i * spacing + static_cast<int32_t>(k) * pitch,
+               pitch + static_cast<int32_t>(j) * pitch, pitch, pitch, red,
                green, blue);
   }
   return frame;
@@ -233,6 +236,23 @@ BENCHMARK(BM_PieceExtraction)
     ->ArgName("pieces")
     ->Arg(6)
     ->Arg(60)
+    ->Unit(benchmark::kMillisecond);
+
+// The strip in view, 1920 pixels wide, as the player looks at it before
+// taking each piece: 12 pieces at the board's pitch or at a tray pitch of
+// its own.
+void BM_FindStripPieces(benchmark::State& state) {
+  const auto pitch = static_cast<int32_t>(state.range(0));
+  const ScreenFrame strip = DrawTray(12, 1920, pitch);
+  StripPieces found;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(found = FindStripPieces(strip, kCellArea, kPitch));
+  if (found.pieces.size() != 12) state.SkipWithError("pieces misread");
+}
+BENCHMARK(BM_FindStripPieces)
+    ->ArgName("trayPitch")
+    ->Arg(kPitch)
+    ->Arg(kPitch * 2 / 3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

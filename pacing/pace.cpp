@@ -7,6 +7,29 @@
 
 Pace runPace = Pace::Prescribed;
 
+namespace {
+int64_t puzzleLag = 0;  // performance counts
+}  // namespace
+
+void ForgetPuzzleLag() { puzzleLag = 0; }
+
+void NotePuzzleLag(int64_t counts) { puzzleLag = std::max(puzzleLag, counts); }
+
+void WaitOutPuzzleLag(int64_t since) {
+  while (desktop::ReadPerformanceCounter() - since < puzzleLag) WaitTicks(0);
+}
+
+bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered) {
+  if (runPace == Pace::Prescribed) return PauseUntilAnswered(n, answered);
+  const int64_t countsPerTick = std::max<int64_t>(
+      desktop::ReadPerformanceFrequency() * tickPeriodMs / 1000, 1);
+  const auto lagTicks = static_cast<int32_t>(
+      std::min<int64_t>((puzzleLag + countsPerTick - 1) / countsPerTick, n));
+  // n + 1 periods in all, as the pause it stands for.
+  if (lagTicks > 0) WaitTicks(lagTicks - 1);
+  return PauseUntilAnswered(n - lagTicks, answered);
+}
+
 bool PauseUntilAnswered(int32_t n, const Answered& answered,
                         int32_t quickBound) {
   if (runPace == Pace::Prescribed) {
@@ -22,6 +45,19 @@ bool PauseUntilAnswered(int32_t n, const Answered& answered,
   for (int32_t period = 0; period <= bound; ++period) {
     WaitTicks(0);
     if (answered()) return true;
+    if (desktop::ReadPerformanceCounter() >= deadline) return false;
+  }
+  return false;
+}
+
+bool WatchForLateAnswer(int32_t ticks, int32_t lookPause,
+                        const Answered& seen) {
+  const int64_t deadline = desktop::ReadPerformanceCounter() +
+                           int64_t{ticks} * tickPeriodMs *
+                               desktop::ReadPerformanceFrequency() / 1000;
+  for (int32_t look = 0; look < ticks / (lookPause + 1); ++look) {
+    WaitTicks(lookPause);
+    if (seen()) return true;
     if (desktop::ReadPerformanceCounter() >= deadline) return false;
   }
   return false;

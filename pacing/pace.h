@@ -36,6 +36,29 @@ constexpr int32_t kQuickGlideStepTicks = 1;
 bool PauseUntilAnswered(int32_t n, const Answered& answered,
                         int32_t quickBound = -1);
 
+// The time a puzzle takes to show its answer to input, as the tray scan
+// measured it on its drags (the longest of the run): until then a late
+// puzzle still shows the picture from before the input. Forgotten at the
+// start of each scan; counts of the performance counter.
+void ForgetPuzzleLag();
+void NotePuzzleLag(int64_t counts);
+
+// Waits, a period at a time, until the puzzle's lag has passed since the
+// performance counter stood at `since`: before that a late puzzle may show
+// the held piece on its target without having answered the release.
+void WaitOutPuzzleLag(int64_t since);
+
+// PauseUntilAnswered, but in quick pace the screen is first looked at once
+// the puzzle's lag has passed (a late puzzle may show the held piece on
+// its target until it answers the release).
+bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered);
+
+// A puzzle slower than the pauses (a busy one, say) answers later: the
+// screen is looked at every lookPause + 1 periods, for `ticks` periods at
+// most (and no longer than they last), until `seen` holds. True once it did;
+// the same in both paces.
+bool WatchForLateAnswer(int32_t ticks, int32_t lookPause, const Answered& seen);
+
 // A pause after input that nothing on screen answers: WaitTicks(n) in the
 // prescribed pace, at most kQuickRestTicks in the quick one.
 void PauseWithoutAnswer(int32_t n);

@@ -8,6 +8,7 @@ enum class RunStop {
   ScreenUnreadable,  // the platform refused a screen copy
   ModifiersHeld,     // Ctrl or Alt still held when the wait for them ran out
   DropIgnored,       // a dropped piece did not stay on the board
+  PieceMissing,      // a piece to be taken is nowhere in the tray
 };
 
 struct RunStopped {

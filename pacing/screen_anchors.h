@@ -14,3 +14,7 @@ extern long double boardPitch;
 // set only when a piece was read.
 extern int32_t trayLeftX;
 extern int32_t trayTopY;
+// The pitch the tray draws its pieces at, kept from the reading for the
+// dragging: the board's for a tray at the board's pitch; 0 before any
+// piece was read.
+extern long double trayPiecePitch;

@@ -124,8 +124,9 @@ void SetWindowTitle(Handle window, const std::string& title);  // 0: nothing
 // Shows text, UTF-8, inside the window: lines split at '\n', the first a
 // headline in a larger bold font, the others plain, each wrapped at spaces
 // to the window's width. The window draws it again whenever it is exposed.
-// Cheap, and safe from any thread: it keeps the text and repaints at once
-// (from the window's own thread) or asks the message loop to.
+// Cheap: it keeps the text and repaints at once. Like the other window
+// calls, for the main thread only (the search's threads never show
+// anything).
 void SetWindowReport(Handle window, const std::string& text);
 
 // A push button with this label at the bottom of the window's inside, the

@@ -39,7 +39,10 @@ constexpr const char* kHelp =
     "Style words, as in a puzzle file's style line:\n"
     "  pitch 10..80, margin PIXELS, pieces blocks|cells, tray textured|flat,\n"
     "  board high|low, window X Y WIDTH HEIGHT, scroll PIXELS, scrollbar,\n"
-    "  caption left|right, colours 0|2..1000, answer 0..5000 (milliseconds)\n"
+    "  caption left|right, colours 0|2..1000, answer 0..5000 (milliseconds),\n"
+    "  align top|centre|bottom, refill close|gap|last, held follow|hidden,\n"
+    "  hover off|on, traypitch PIXELS (the tray drawn smaller than the\n"
+    "  board), edges flat|bevel|outline\n"
     "\n"
     "Exit status:\n"
     "  0  the window was closed, or the puzzle was written\n"
@@ -55,7 +58,10 @@ int Usage() {
                "STYLE: pitch 10..80, margin PIXELS, pieces blocks|cells, "
                "tray textured|flat, board high|low,\n"
                "       window X Y WIDTH HEIGHT, scroll PIXELS, scrollbar, "
-               "caption left|right, colours N, answer MS\n");
+               "caption left|right, colours N, answer MS,\n"
+               "       align top|centre|bottom, refill close|gap|last, "
+               "held follow|hidden, hover off|on,\n"
+               "       traypitch PIXELS, edges flat|bevel|outline\n");
   return kBadInput;
 }
 

@@ -36,6 +36,11 @@ PracticeSettings Sane(PracticeSettings settings) {
   settings.pitch = std::max(settings.pitch, 3);
   settings.cell = std::clamp(settings.cell, 1, settings.pitch - 1);
   if (settings.trayMargin < 0) settings.trayMargin = settings.pitch / 2;
+  settings.trayPitch =
+      settings.trayPitch <= 0
+          ? settings.pitch
+          : std::clamp(settings.trayPitch, (settings.pitch + 1) / 2,
+                       settings.pitch);
   return settings;
 }
 
@@ -68,6 +73,7 @@ void LayOutStrip(PracticeLayout& layout, const PracticeSettings& s) {
 
 PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t p = s.pitch;
+  const int32_t tp = TrayPitch(s);
   const int32_t rows = static_cast<int32_t>(puzzle.board.size());
   const int32_t cols = Width(puzzle.board);
   PracticeLayout layout;
@@ -92,7 +98,7 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   const int32_t bottomMargin = (p + 1) / 2;
   layout.barHeight = s.scrollBar ? std::clamp(p / 3, 10, 16) : 0;
   layout.trayHeight =
-      topMargin + maxPieceRows * p + bottomMargin + layout.barHeight;
+      topMargin + maxPieceRows * tp + bottomMargin + layout.barHeight;
   layout.boardTop = area.y + kBoardMinTop;
   if (meetsSolver) {
     layout.boardTop = std::max(layout.boardTop, kTrayMinTop - boardHeight);
@@ -105,7 +111,8 @@ PracticeLayout LayOut(const Puzzle& puzzle, const PracticeSettings& s) {
   }
   layout.trayTop = layout.boardTop + boardHeight;
   layout.pieceTop = layout.trayTop + topMargin;
-  layout.firstPieceX = p;
+  layout.pieceRows = maxPieceRows;
+  layout.firstPieceX = tp;
   layout.rightMargin = s.trayMargin;
   layout.bandTop = layout.trayTop + layout.trayHeight;
   layout.bandHeight = kBandHeight;
@@ -121,7 +128,7 @@ std::string RectText(const ScreenRect& r) {
 
 int32_t PieceWidth(const PracticeModel& model, int piece) {
   return Width(model.puzzle.pieces[static_cast<size_t>(piece)].rows) *
-         model.settings.pitch;
+         TrayPitch(model.settings);
 }
 
 bool HasCell(const PuzzlePiece& piece, int row, int col) {
@@ -144,19 +151,58 @@ bool InView(const PracticeModel& model, int32_t x) {
 // The tray slot whose piece has a cell under the screen point, or -1.
 int TraySlotAt(const PracticeModel& model, int32_t x, int32_t y, int& row,
                int& col) {
-  const int32_t p = model.settings.pitch;
+  const int32_t p = TrayPitch(model.settings);
   const int32_t contentX = x - model.layout.viewLeft + model.scroll;
-  row = FloorDiv(y - model.layout.pieceTop, p);
-  int32_t left = model.layout.firstPieceX;
   for (size_t slot = 0; slot < model.tray.size(); ++slot) {
     const int piece = model.tray[slot];
-    col = FloorDiv(contentX - left, p);
+    row = FloorDiv(y - TrayPieceTop(model, piece), p);
+    col = FloorDiv(contentX - model.trayX[slot], p);
     if (HasCell(model.puzzle.pieces[static_cast<size_t>(piece)], row, col)) {
       return static_cast<int>(slot);
     }
-    left += PieceWidth(model, piece) + p;
   }
   return -1;
+}
+
+// The pieces left to right from the tray's start, one tray pitch apart.
+void CloseUpTray(PracticeModel& model) {
+  int32_t left = model.layout.firstPieceX;
+  model.trayX.clear();
+  for (const int piece : model.tray) {
+    model.trayX.push_back(left);
+    left += PieceWidth(model, piece) + TrayPitch(model.settings);
+  }
+}
+
+// Takes tray slot `slot` out as the style says: the others close up, stay
+// where they are, or the last piece moves into the gap when it fits there.
+void TakeOutOfTray(PracticeModel& model, size_t slot) {
+  const int32_t gapLeft = model.trayX[slot];
+  model.tray.erase(model.tray.begin() + static_cast<ptrdiff_t>(slot));
+  model.trayX.erase(model.trayX.begin() + static_cast<ptrdiff_t>(slot));
+  switch (model.settings.refill) {
+    case TrayRefill::Close:
+      CloseUpTray(model);
+      return;
+    case TrayRefill::Gap:
+      return;
+    case TrayRefill::Last:
+      break;
+  }
+  if (slot >= model.tray.size()) return;  // it was the last piece
+  // The last piece fits where it leaves a pitch before the gap's right
+  // neighbour; right beside the gap it only slides left.
+  const int moving = model.tray.back();
+  const bool besideTheGap = slot + 1 == model.tray.size();
+  if (!besideTheGap &&
+      gapLeft + PieceWidth(model, moving) + TrayPitch(model.settings) >
+          model.trayX[slot])
+    return;
+  model.tray.pop_back();
+  model.trayX.pop_back();
+  model.tray.insert(model.tray.begin() + static_cast<ptrdiff_t>(slot), moving);
+  model.trayX.insert(model.trayX.begin() + static_cast<ptrdiff_t>(slot),
+                     gapLeft);
 }
 
 // Whether the piece, its top-left corner on board cell (row, col), lies on
@@ -199,9 +245,16 @@ bool PickUp(PracticeModel& model, int32_t x, int32_t y) {
   drag.piece = model.tray[static_cast<size_t>(slot)];
   drag.grabRow = row;
   drag.grabCol = col;
-  drag.offsetX =
-      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot)));
-  drag.offsetY = y - model.layout.pieceTop;
+  // The held piece is drawn at the board's pitch, the pointer as far into
+  // the grabbed cell as it was into that cell in the tray.
+  const int32_t p = model.settings.pitch;
+  const int32_t tp = TrayPitch(model.settings);
+  const int32_t intoX =
+      x - TrayScreenX(model, TrayPieceX(model, static_cast<size_t>(slot))) -
+      col * tp;
+  const int32_t intoY = y - TrayPieceTop(model, drag.piece) - row * tp;
+  drag.offsetX = col * p + intoX * p / tp;
+  drag.offsetY = row * p + intoY * p / tp;
   drag.pointerX = x;
   drag.pointerY = y;
   return true;
@@ -233,7 +286,10 @@ void Drop(PracticeModel& model, int32_t x, int32_t y) {
   const int col = FloorDiv(x - model.layout.boardLeft, p) - drag.grabCol;
   if (!Fits(model, drag.piece, row, col)) return;
   model.placed[static_cast<size_t>(drag.piece)] = {true, row, col};
-  model.tray.erase(std::find(model.tray.begin(), model.tray.end(), drag.piece));
+  TakeOutOfTray(
+      model, static_cast<size_t>(
+                 std::find(model.tray.begin(), model.tray.end(), drag.piece) -
+                 model.tray.begin()));
   ClampScroll(model);
 }
 
@@ -258,6 +314,12 @@ PracticeSettings StyledSettings(const PuzzleStyle& style, int32_t screenWidth,
   settings.scrollBar = style.scrollBar;
   settings.caption = style.caption;
   settings.paletteSize = style.paletteSize;
+  settings.align = style.align;
+  settings.refill = style.refill;
+  settings.held = style.held;
+  settings.hover = style.hover;
+  settings.trayPitch = style.trayPitch;
+  settings.edges = style.edges;
   return settings;
 }
 
@@ -284,6 +346,7 @@ PracticeModel MakePracticeModel(const Puzzle& puzzle,
   for (size_t i = 0; i < puzzle.pieces.size(); ++i) {
     model.tray.push_back(static_cast<int>(i));
   }
+  CloseUpTray(model);
   model.placed.assign(puzzle.pieces.size(), PlacedPiece{});
   model.scroll = model.settings.initialScroll;
   ClampScroll(model);
@@ -319,6 +382,25 @@ std::string LayoutProblem(const PracticeModel& model) {
   return "";
 }
 
+namespace {
+
+// The tray piece under the pointer, when the style lights it; true when
+// that changed.
+bool Hover(PracticeModel& model, int32_t x, int32_t y) {
+  if (!model.settings.hover) return false;
+  int row = 0;
+  int col = 0;
+  const int slot = InTrayStrip(model, x, y) && InView(model, x)
+                       ? TraySlotAt(model, x, y, row, col)
+                       : -1;
+  const int hovered = slot < 0 ? -1 : model.tray[static_cast<size_t>(slot)];
+  const bool changed = hovered != model.hovered;
+  model.hovered = hovered;
+  return changed;
+}
+
+}  // namespace
+
 bool PressAt(PracticeModel& model, int32_t x, int32_t y) {
   if (model.drag.kind != DragKind::None || !InTrayStrip(model, x, y) ||
       !InView(model, x)) {
@@ -349,9 +431,9 @@ bool MoveTo(PracticeModel& model, int32_t x, int32_t y) {
     const bool moved = drag.pointerX != x || drag.pointerY != y;
     drag.pointerX = x;
     drag.pointerY = y;
-    return moved;
+    return moved && model.settings.held == HeldDrawing::Follow;
   }
-  return false;
+  return Hover(model, x, y);
 }
 
 bool ReleaseAt(PracticeModel& model, int32_t x, int32_t y) {
@@ -362,7 +444,7 @@ bool ReleaseAt(PracticeModel& model, int32_t x, int32_t y) {
     changed = true;
   }
   model.drag = PracticeDrag{};
-  return changed;
+  return Hover(model, x, y) || changed;
 }
 
 int PlacedCount(const PracticeModel& model) {
@@ -385,20 +467,38 @@ std::string StatusText(const PracticeModel& model) {
          std::to_string(PieceCount(model)) + " placed";
 }
 
+int32_t TrayPitch(const PracticeSettings& settings) {
+  return settings.trayPitch > 0 ? settings.trayPitch : settings.pitch;
+}
+
 int32_t TrayPieceX(const PracticeModel& model, size_t slot) {
-  int32_t left = model.layout.firstPieceX;
-  for (size_t i = 0; i < slot && i < model.tray.size(); ++i) {
-    left += PieceWidth(model, model.tray[i]) + model.settings.pitch;
+  return model.trayX[slot];
+}
+
+int32_t TrayPieceTop(const PracticeModel& model, int piece) {
+  const int32_t spare =
+      (model.layout.pieceRows -
+       static_cast<int32_t>(
+           model.puzzle.pieces[static_cast<size_t>(piece)].rows.size())) *
+      TrayPitch(model.settings);
+  switch (model.settings.align) {
+    case PieceAlignment::Top:
+      break;
+    case PieceAlignment::Centre:
+      return model.layout.pieceTop + spare / 2;
+    case PieceAlignment::Bottom:
+      return model.layout.pieceTop + spare;
   }
-  return left;
+  return model.layout.pieceTop;
 }
 
 int32_t TrayContentWidth(const PracticeModel& model) {
   const int32_t view = model.layout.viewWidth;
+  int32_t piecesEnd = 0;
+  for (size_t slot = 0; slot < model.tray.size(); ++slot)
+    piecesEnd = std::max(
+        piecesEnd, model.trayX[slot] + PieceWidth(model, model.tray[slot]));
   if (model.tray.empty()) return view;
-  const size_t last = model.tray.size() - 1;
-  const int32_t piecesEnd =
-      TrayPieceX(model, last) + PieceWidth(model, model.tray[last]);
   return std::max(view, piecesEnd + model.layout.rightMargin);
 }
 

@@ -15,8 +15,10 @@
 //     panel; content column c shows at screen column viewLeft + c - scroll.
 //     The content is wider than the view when the pieces need it. Pieces
 //     lie left to right as solid blocks of pitch-sized cells (or as separate
-//     cells like the board's), top rows aligned at pieceTop, one pitch
-//     apart, the first one pitch from the content's left end; a top margin
+//     cells like the board's) at the tray's pitch (the board's, or one of
+//     its own down to half of it), top rows aligned at pieceTop (or centred
+//     in the tallest piece's rows, or bottoms aligned), one tray pitch
+//     apart, the first one from the content's left end; a top margin
 //     of one pitch holds no piece; the content ends trayMargin pixels after
 //     the last piece, as a real tray does, so its last scroll is short. An
 //     optional scroll bar takes the strip's bottom rows under the view;
@@ -28,11 +30,14 @@
 // the pointer (clamped at both ends); dragging the scroll bar's thumb
 // scrolls it as a scroll bar does (pressing its track or the caption does
 // nothing; so does any press outside the area); pressing a tray piece picks
-// it up and
-// it follows the pointer; releasing drops it so that the grabbed cell lands
+// it up and it follows the pointer, at the board's pitch with the grabbed
+// cell under the pointer; releasing drops it so that the grabbed cell lands
 // on the board cell under the pointer. It stays there when all its cells lie
 // on free board cells that no placed piece takes, otherwise it goes back to
-// its tray place. The tray closes up behind a placed piece.
+// its tray place. The tray closes up behind a placed piece (or leaves the
+// gap, or moves its last piece into the gap where that fits). The held piece
+// is drawn under the pointer (or nowhere until it is dropped), and the tray
+// piece under the pointer may be drawn lighter (hover).
 #pragma once
 
 #include <cstdint>
@@ -44,8 +49,13 @@
 struct PracticeSettings {
   int32_t screenWidth = 1920;
   int32_t screenHeight = 1080;
-  int32_t pitch = 40;  // board and tray cell pitch; at least 3
+  int32_t pitch = 40;  // the board's cell pitch; at least 3
   int32_t cell = 36;   // side of a white board cell; below the pitch
+  // The tray's own pitch, from half the board's to the board's; 0: the
+  // board's. Tray pieces are drawn at it, the held and placed ones at the
+  // board's.
+  int32_t trayPitch = 0;
+  CellEdges edges = CellEdges::Flat;
   int32_t trayMargin =
       -1;  // tray pixels after the last piece; -1: half a pitch
   PieceDrawing pieces = PieceDrawing::Blocks;
@@ -57,6 +67,10 @@ struct PracticeSettings {
   bool scrollBar = false;
   CaptionSide caption = CaptionSide::None;
   int paletteSize = 0;  // >= 2: colours repeat, no two neighbours alike
+  PieceAlignment align = PieceAlignment::Top;
+  TrayRefill refill = TrayRefill::Close;
+  HeldDrawing held = HeldDrawing::Follow;
+  bool hover = false;
   // The screen's top-left corner (a virtual screen over several monitors
   // may start left of or above the primary one).
   int32_t screenLeft = 0;
@@ -81,7 +95,8 @@ struct PracticeLayout {
   int32_t boardTop = 0;   // screen y of board row 0's cells
   int32_t trayTop = 0;    // first screen row of the tray strip
   int32_t trayHeight = 0;
-  int32_t pieceTop = 0;     // screen y of the top row of every tray piece
+  int32_t pieceTop = 0;     // screen y of the tallest tray piece's top row
+  int32_t pieceRows = 1;    // the tallest piece's rows
   int32_t firstPieceX = 0;  // tray content x of the first piece
   int32_t rightMargin = 0;  // background after the last piece
   int32_t bandTop = 0;      // first row of the white band
@@ -115,9 +130,11 @@ struct PracticeModel {
   std::vector<Rgb> colours;  // the colour each piece is drawn in
   PracticeLayout layout;
   std::vector<int> tray;  // indices of the pieces still in the tray, in order
+  std::vector<int32_t> trayX;       // tray content x of each, in the same order
   std::vector<PlacedPiece> placed;  // one per piece
   int32_t scroll = 0;  // tray content column at the view's left column
   PracticeDrag drag;
+  int hovered = -1;  // the tray piece under the pointer (hover style only)
 };
 
 // A fresh puzzle: every piece in the tray, the tray scrolled as the
@@ -143,8 +160,13 @@ bool IsSolved(const PracticeModel& model);  // every piece placed
 // "practice: solved" or "practice: N of M placed".
 std::string StatusText(const PracticeModel& model);
 
+// The pitch the tray draws its pieces at.
+int32_t TrayPitch(const PracticeSettings& settings);
+
 // Tray geometry, in tray content columns.
 int32_t TrayPieceX(const PracticeModel& model, size_t slot);  // tray[slot]
+// Screen y of the piece's top row while it lies in the tray.
+int32_t TrayPieceTop(const PracticeModel& model, int piece);
 int32_t TrayContentWidth(const PracticeModel& model);  // at least the view
 int32_t MaxScroll(const PracticeModel& model);
 // The screen column where tray content column x shows now.

@@ -24,9 +24,41 @@ constexpr Rgb kTrack{224, 226, 230};
 constexpr Rgb kTrackEdge{200, 203, 208};
 constexpr Rgb kThumb{150, 156, 168};
 constexpr Rgb kThumbEdge{120, 126, 138};
+// The ink of outlined piece cells.
+constexpr Rgb kOutlineInk{30, 30, 30};
 
 ScreenRect StripRect(const PracticeLayout& l) {
   return {l.area.x, l.trayTop, l.area.width, l.trayHeight};
+}
+
+uint8_t Shade(uint8_t channel, int by) {
+  return static_cast<uint8_t>(std::clamp(channel + by, 0, 255));
+}
+
+// One piece cell, flat, bevelled (its top and left edges lighter, its
+// bottom and right ones darker) or outlined in dark ink.
+void DrawCell(const Canvas& canvas, const ScreenRect& cell, const Rgb& colour,
+              CellEdges edges, const ScreenRect& clip = kEverywhere) {
+  Fill(canvas, cell, colour, clip);
+  const int32_t side = cell.width;
+  const auto ring = [&](int32_t width, const Rgb& topLeft,
+                        const Rgb& bottomRight) {
+    Fill(canvas, {cell.x, cell.y, side, width}, topLeft, clip);
+    Fill(canvas, {cell.x, cell.y, width, side}, topLeft, clip);
+    Fill(canvas, {cell.x, cell.y + side - width, side, width}, bottomRight,
+         clip);
+    Fill(canvas, {cell.x + side - width, cell.y, width, side}, bottomRight,
+         clip);
+  };
+  if (edges == CellEdges::Bevel) {
+    ring(std::max(1, side / 18),
+         {Shade(colour.red, 50), Shade(colour.green, 50),
+          Shade(colour.blue, 50)},
+         {Shade(colour.red, -60), Shade(colour.green, -60),
+          Shade(colour.blue, -60)});
+  } else if (edges == CellEdges::Outline) {
+    ring(std::max(1, side / 24), kOutlineInk, kOutlineInk);
+  }
 }
 
 void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
@@ -47,26 +79,38 @@ void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
     const PlacedPiece& placed = model.placed[i];
     if (!placed.placed) continue;
     for (const PieceCell& c : CellsOf(model.puzzle.pieces[i])) {
-      Fill(canvas,
-           {l.boardLeft + (placed.col + c.col) * p,
-            l.boardTop + (placed.row + c.row) * p, cell, cell},
-           model.colours[i]);
+      DrawCell(canvas,
+               {l.boardLeft + (placed.col + c.col) * p,
+                l.boardTop + (placed.row + c.row) * p, cell, cell},
+               model.colours[i], model.settings.edges);
     }
   }
 }
 
-// A piece as one solid block of pitch-sized cells, or as separate cells
-// like the board's, top-left at (left, top), clipped.
+// A piece at the pitch p as one solid block of pitch-sized cells, or as
+// separate cells the board cells' share of the pitch, top-left at (left,
+// top), clipped.
 void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
-               int32_t left, int32_t top, const ScreenRect& clip) {
-  const int32_t p = model.settings.pitch;
-  const int32_t side =
-      model.settings.pieces == PieceDrawing::Cells ? model.settings.cell : p;
+               int32_t left, int32_t top, int32_t p, const ScreenRect& clip,
+               Rgb colour) {
+  const PracticeSettings& s = model.settings;
+  const int32_t side = s.pieces == PieceDrawing::Cells
+                           ? (s.cell * p + s.pitch / 2) / s.pitch
+                           : p;
   for (const PieceCell& c :
        CellsOf(model.puzzle.pieces[static_cast<size_t>(piece)])) {
-    Fill(canvas, {left + c.col * p, top + c.row * p, side, side},
-         model.colours[static_cast<size_t>(piece)], clip);
+    DrawCell(canvas, {left + c.col * p, top + c.row * p, side, side}, colour,
+             s.edges, clip);
   }
+}
+
+// The hovered piece's colour: each channel a third of the way up to 200,
+// so the piece stays darker than the tray's background.
+Rgb Lighter(Rgb colour) {
+  auto lift = [](uint8_t c) {
+    return static_cast<uint8_t>(c < 200 ? c + (200 - c) / 3 : c);
+  };
+  return {lift(colour.red), lift(colour.green), lift(colour.blue)};
 }
 
 // The textured strip. A texture block's colour is worked out once per row,
@@ -115,8 +159,10 @@ void DrawTray(const PracticeModel& model, const Canvas& canvas) {
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
+    const Rgb colour = model.colours[static_cast<size_t>(piece)];
     DrawPiece(model, canvas, piece, TrayScreenX(model, TrayPieceX(model, slot)),
-              l.pieceTop, view);
+              TrayPieceTop(model, piece), TrayPitch(model.settings), view,
+              piece == model.hovered ? Lighter(colour) : colour);
   }
 }
 
@@ -203,8 +249,9 @@ void RenderPicture(const PracticeModel& model,
   DrawScrollBar(model, canvas);
   Fill(canvas, {l.area.x, l.bandTop, l.area.width, l.bandHeight}, kWhite);
   const PracticeDrag& drag = model.drag;
-  if (drag.kind == DragKind::Piece) {
+  if (drag.kind == DragKind::Piece && s.held == HeldDrawing::Follow) {
     DrawPiece(model, canvas, drag.piece, drag.pointerX - drag.offsetX,
-              drag.pointerY - drag.offsetY, l.area);
+              drag.pointerY - drag.offsetY, s.pitch, l.area,
+              model.colours[static_cast<size_t>(drag.piece)]);
   }
 }

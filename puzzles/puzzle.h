@@ -31,6 +31,18 @@ enum class TrayBackground { Textured, Flat };
 enum class BoardPlacement { High, Low };  // Low: the tray near the bottom
 // A fixed panel (caption, arrow buttons) at one end of the tray strip.
 enum class CaptionSide { None, Left, Right };
+// How a piece's cells are drawn: flat, with a bevel (a lighter top and left
+// edge, a darker bottom and right one) or with a dark outline.
+enum class CellEdges { Flat, Bevel, Outline };
+// How the practice puzzle behaves, as real puzzles differ: where a piece
+// shorter than the tallest lies in the tray; what the tray does with the
+// place a placed piece leaves (the others close up, the gap stays, or the
+// tray's last piece moves into it where it fits); whether the held piece is
+// drawn under the pointer; whether the tray piece under the pointer is drawn
+// lighter.
+enum class PieceAlignment { Top, Centre, Bottom };
+enum class TrayRefill { Close, Gap, Last };
+enum class HeldDrawing { Follow, Hidden };
 
 // A rectangle of the screen, in screen pixels.
 struct ScreenRect {
@@ -66,6 +78,14 @@ struct PuzzleStyle {
   // Milliseconds the puzzle lets pass before it answers the mouse (the tray
   // follows, a piece is taken up, a drop is shown); 0: at once.
   int answerMs = 0;
+  PieceAlignment align = PieceAlignment::Top;
+  TrayRefill refill = TrayRefill::Close;
+  HeldDrawing held = HeldDrawing::Follow;
+  bool hover = false;
+  // The tray's own pitch, smaller than the board's (the held piece and the
+  // placed ones are drawn at the board's); 0: the board's.
+  int trayPitch = 0;
+  CellEdges edges = CellEdges::Flat;
   friend bool operator==(const PuzzleStyle&, const PuzzleStyle&) = default;
 };
 

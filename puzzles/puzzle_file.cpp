@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -179,11 +180,25 @@ bool ParsePaletteSize(const std::string& word, int& size) {
   return ParseWholeNumber(word, 0, 1000, size) && size != 1;
 }
 
+// One of the words, in the order of the choice's values.
 template <typename Choice>
-bool ParseChoice(const std::string& word, const char* first, const char* second,
-                 Choice& value) {
-  if (word != first && word != second) return false;
-  value = static_cast<Choice>(word == first ? 0 : 1);
+bool ParseChoice(const std::string& word,
+                 std::initializer_list<const char*> words, Choice& value) {
+  int index = 0;
+  for (const char* choice : words) {
+    if (word == choice) {
+      value = static_cast<Choice>(index);
+      return true;
+    }
+    ++index;
+  }
+  return false;
+}
+
+bool ParseSwitch(const std::string& word, bool& value) {
+  int index = 0;
+  if (!ParseChoice(word, {"off", "on"}, index)) return false;
+  value = index == 1;
   return true;
 }
 
@@ -193,13 +208,26 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
   if (name == "margin")
     return ParseWholeNumber(value, 0, 2000, style.trayMargin);
   if (name == "pieces")
-    return ParseChoice(value, "blocks", "cells", style.pieces);
-  if (name == "tray") return ParseChoice(value, "textured", "flat", style.tray);
-  if (name == "board") return ParseChoice(value, "high", "low", style.board);
+    return ParseChoice(value, {"blocks", "cells"}, style.pieces);
+  if (name == "tray")
+    return ParseChoice(value, {"textured", "flat"}, style.tray);
+  if (name == "board") return ParseChoice(value, {"high", "low"}, style.board);
+  if (name == "align")
+    return ParseChoice(value, {"top", "centre", "bottom"}, style.align);
+  if (name == "refill")
+    return ParseChoice(value, {"close", "gap", "last"}, style.refill);
+  if (name == "held")
+    return ParseChoice(value, {"follow", "hidden"}, style.held);
+  if (name == "hover") return ParseSwitch(value, style.hover);
   if (name == "scroll") return ParseWholeNumber(value, 0, 999999, style.scroll);
   if (name == "caption") return ParseCaption(value, style.caption);
   if (name == "colours") return ParsePaletteSize(value, style.paletteSize);
   if (name == "answer") return ParseWholeNumber(value, 0, 5000, style.answerMs);
+  if (name == "traypitch")  // 0: the board's
+    return ParseWholeNumber(value, 0, 80, style.trayPitch) &&
+           (style.trayPitch == 0 || style.trayPitch >= 5);
+  if (name == "edges")
+    return ParseChoice(value, {"flat", "bevel", "outline"}, style.edges);
   return false;
 }
 
@@ -275,7 +303,10 @@ bool ReadStyle(Reader& reader, const std::vector<std::string>& words, int line,
                       "' (pitch 10..80, margin 0..2000, pieces blocks|cells, "
                       "tray textured|flat, board high|low, window X Y W H, "
                       "scroll 0..999999, scrollbar, caption left|right, "
-                      "colours 0 or 2..1000, answer 0..5000)");
+                      "colours 0 or 2..1000, answer 0..5000, align "
+                      "top|centre|bottom, refill close|gap|last, held "
+                      "follow|hidden, hover off|on, traypitch 0 or 5..80, "
+                      "edges flat|bevel|outline)");
     }
     i += 1 + count;
   }
@@ -380,6 +411,17 @@ std::string StyleLine(const PuzzleStyle& style) {
          << (style.caption == CaptionSide::Left ? "left" : "right");
   if (style.paletteSize >= 2) line << " colours " << style.paletteSize;
   if (style.answerMs > 0) line << " answer " << style.answerMs;
+  static constexpr const char* kAlignments[] = {"top", "centre", "bottom"};
+  if (style.align != PieceAlignment::Top)
+    line << " align " << kAlignments[static_cast<int>(style.align)];
+  if (style.refill != TrayRefill::Close)
+    line << " refill " << (style.refill == TrayRefill::Gap ? "gap" : "last");
+  if (style.held == HeldDrawing::Hidden) line << " held hidden";
+  if (style.hover) line << " hover on";
+  if (style.trayPitch > 0) line << " traypitch " << style.trayPitch;
+  static constexpr const char* kEdges[] = {"flat", "bevel", "outline"};
+  if (style.edges != CellEdges::Flat)
+    line << " edges " << kEdges[static_cast<int>(style.edges)];
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 

@@ -47,13 +47,17 @@ constexpr const char* kHelp =
     "  2  bad arguments\n";
 
 // The run holds the main thread but handles the window's messages: runs
-// asked for meanwhile wait here and follow it, one at a time; a close stops
-// it and shuts down once it has ended.
+// asked for meanwhile wait in the window's state and follow it, one at a
+// time; a close stops it and shuts down once it has ended.
 enum class RunStart { Now, AfterCountDown };
-bool runInProgress = false;
-bool countingDown = false;
-std::deque<RunStart> queuedRuns;
-bool closedDuringRun = false;
+
+struct WindowState {
+  bool runInProgress = false;
+  bool countingDown = false;
+  std::deque<RunStart> queuedRuns;
+  bool closedDuringRun = false;
+};
+WindowState windowState;
 
 void FreeFrame(ScreenFrame& frame) { frame = ScreenFrame{}; }
 
@@ -93,9 +97,9 @@ void ReleaseWorkArrays() {
 }
 
 bool CountDown() {
-  countingDown = true;
+  windowState.countingDown = true;
   const bool ranOut = CountDownToRun();
-  countingDown = false;
+  windowState.countingDown = false;
   return ranOut;
 }
 
@@ -107,25 +111,25 @@ bool RunOrCountDownStopped(RunStart start) {
 }
 
 void RunQueuedSolves(desktop::Handle window) {
-  runInProgress = true;
-  while (!queuedRuns.empty() && !closedDuringRun) {
-    const RunStart start = queuedRuns.front();
-    queuedRuns.pop_front();
+  windowState.runInProgress = true;
+  while (!windowState.queuedRuns.empty() && !windowState.closedDuringRun) {
+    const RunStart start = windowState.queuedRuns.front();
+    windowState.queuedRuns.pop_front();
     if (!RunOrCountDownStopped(start)) continue;
     // Presses made before the stop may still wait in the window's queue.
     desktop::DispatchPendingMessages();
-    queuedRuns.clear();
+    windowState.queuedRuns.clear();
   }
-  runInProgress = false;
-  if (closedDuringRun) {
-    closedDuringRun = false;
+  windowState.runInProgress = false;
+  if (windowState.closedDuringRun) {
+    windowState.closedDuringRun = false;
     ShutDown(window);
   }
 }
 
 void StartOrQueue(desktop::Handle window, RunStart start) {
-  queuedRuns.push_back(start);
-  if (!runInProgress) RunQueuedSolves(window);
+  windowState.queuedRuns.push_back(start);
+  if (!windowState.runInProgress) RunQueuedSolves(window);
 }
 
 }  // namespace
@@ -188,14 +192,15 @@ void MainWindowProc(desktop::Handle window, desktop::WindowMessage message,
     case desktop::WindowMessage::SolveClicked:
       // A click while it counts down (a double-click) asks for nothing
       // more. The hand is still on the mouse that clicked.
-      if (!countingDown) StartOrQueue(window, RunStart::AfterCountDown);
+      if (!windowState.countingDown)
+        StartOrQueue(window, RunStart::AfterCountDown);
       return;
     case desktop::WindowMessage::Destroyed:
-      if (!runInProgress) {
+      if (!windowState.runInProgress) {
         ShutDown(window);
         return;
       }
-      closedDuringRun = true;
+      windowState.closedDuringRun = true;
       RequestRunStop();
       return;
   }

@@ -59,35 +59,84 @@ void RenameFolder(const fs::path& from, const fs::path& to,
   fs::rename(from, to, error);
 }
 
+namespace {
+
+// The record is written into `.partial`, renamed `.new` once whole, then
+// swapped in: the old one moved to `.previous`, `.new` moved in, the old
+// one removed. So at every instant one whole record lies in the folder,
+// `.new` or `.previous`, whenever the process stops.
+struct RecordPlaces {
+  explicit RecordPlaces(const fs::path& folder)
+      : folder(folder),
+        partial(fs::path(folder) += ".partial"),
+        whole(fs::path(folder) += ".new"),
+        previous(fs::path(folder) += ".previous") {}
+  fs::path folder, partial, whole, previous;
+};
+
+bool Exists(const fs::path& path) {
+  std::error_code ignored;
+  return fs::exists(path, ignored);
+}
+
+void Remove(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+// Moves the whole new record in; on failure the old one stays (or is put
+// back) and the new one is dropped, unless it is the only one left.
+bool SwapIn(const RecordPlaces& places, FolderRename rename) {
+  std::error_code error;
+  const bool hadRecord = Exists(places.folder);
+  if (hadRecord) {
+    Remove(places.previous);
+    rename(places.folder, places.previous, error);
+  }
+  if (!error) rename(places.whole, places.folder, error);
+  if (error) {
+    std::error_code ignored;
+    if (hadRecord && !Exists(places.folder))
+      rename(places.previous, places.folder, ignored);
+    if (Exists(places.folder)) Remove(places.whole);
+    return false;
+  }
+  Remove(places.previous);
+  return true;
+}
+
+// Finishes what a stop half way through a write left: a whole new record
+// goes in; the old one, moved aside, comes back when there is none.
+void CompleteHalfDoneSwap(const RecordPlaces& places, FolderRename rename) {
+  Remove(places.partial);
+  if (Exists(places.whole)) {
+    SwapIn(places, rename);
+  } else if (!Exists(places.folder) && Exists(places.previous)) {
+    std::error_code error;
+    rename(places.previous, places.folder, error);
+  }
+  if (Exists(places.folder)) Remove(places.previous);
+}
+
+}  // namespace
+
 bool WriteRunRecord(const fs::path& folder, const RunRecord& record,
                     FolderRename rename) {
   if (folder.empty()) return false;
-  // Written beside the folder first, so a record that fails half way never
-  // replaces the last whole one; the last one is moved aside, not removed,
-  // until the new one is in its place.
-  fs::path partial = folder;
-  partial += ".partial";
-  fs::path previous = folder;
-  previous += ".previous";
+  const RecordPlaces places(folder);
+  CompleteHalfDoneSwap(places, rename);
   std::error_code error;
-  fs::remove_all(partial, error);
-  fs::remove_all(previous, error);
-  if (!fs::create_directories(partial, error) || !WriteFiles(partial, record)) {
-    fs::remove_all(partial, error);
+  if (!fs::create_directories(places.partial, error) ||
+      !WriteFiles(places.partial, record)) {
+    Remove(places.partial);
     return false;
   }
-  const bool hadRecord = fs::exists(folder, error);
-  if (hadRecord) rename(folder, previous, error);
-  if (!error) rename(partial, folder, error);
+  rename(places.partial, places.whole, error);
   if (error) {
-    std::error_code ignored;
-    if (hadRecord && !fs::exists(folder, ignored))
-      rename(previous, folder, ignored);
-    fs::remove_all(partial, ignored);
+    Remove(places.partial);
     return false;
   }
-  fs::remove_all(previous, error);
-  return true;
+  return SwapIn(places, rename);
 }
 
 fs::path LastRunFolder() {

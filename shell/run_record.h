@@ -52,8 +52,10 @@ void RenameFolder(const std::filesystem::path& from,
 
 // Replaces the folder's record with this one, so it holds the last record
 // only; a record that cannot be written whole, or swapped in, leaves the
-// previous one. False when nothing was written. The renames of the swap go
-// through `rename` (a test makes one fail).
+// previous one. False when nothing was written. Whenever the process stops,
+// one whole record exists beside the folder if not in it, and the next call
+// first completes the swap it was in. The renames go through `rename` (a
+// test makes one fail, or stops there).
 bool WriteRunRecord(const std::filesystem::path& folder,
                     const RunRecord& record,
                     FolderRename rename = RenameFolder);

@@ -13,6 +13,8 @@
 #include "shell/run_record.h"
 #include "shell/window_report.h"
 #include "solver/shapes.h"
+#include "vision/piece_extraction.h"
+#include "vision/piece_finding.h"
 #include "vision/puzzle_reading.h"
 #include "vision/tray_scanning.h"
 
@@ -35,6 +37,8 @@ std::string TitleForStop(RunStop stop) {
       return "solver: release Ctrl and Alt";
     case RunStop::DropIgnored:
       return "solver: a piece did not stay on the board";
+    case RunStop::PieceMissing:
+      return "solver: a piece is missing from the tray";
   }
   return "";
 }
@@ -85,8 +89,8 @@ class WatchedSearch {
  public:
   explicit WatchedSearch(int64_t start) {
     progressDue = false;
-    searchWatch = {start, desktop::StartOneShotTimer(kProgressPeriodMs,
-                                                     MarkProgressDue)};
+    searchWatch = {
+        start, desktop::StartOneShotTimer(kProgressPeriodMs, MarkProgressDue)};
   }
   ~WatchedSearch() {
     desktop::StopTimer(searchWatch.timer);
@@ -132,7 +136,8 @@ class RecordingWatcher : public ReadingWatcher {
     // nothing stitched.
     if (stage == ReadingStage::Tray &&
         (outcome == ReadOutcome::Read ||
-         outcome == ReadOutcome::TrayDoesNotSettle)) {
+         outcome == ReadOutcome::TrayDoesNotSettle ||
+         outcome == ReadOutcome::TrayNotBack)) {
       AssignFrame(record_.tray, trayFrame);
       record_.scrollSteps = trayScrollSteps;
     }
@@ -143,6 +148,21 @@ class RecordingWatcher : public ReadingWatcher {
   RunRecord& record_;
   std::vector<PhaseSpan>& spans_;
 };
+
+// What the dragging sees of the tray: each piece's colour as it was read,
+// and where it lies on screen when its turn comes.
+TraySight SightOfTray() {
+  TraySight sight;
+  for (const PieceSighting& seen : pieceSightings)
+    sight.colours.push_back(
+        {seen.colour.blue, seen.colour.green, seen.colour.red});
+  sight.findGrab = [colours = sight.colours](size_t level, int32_t grabColumn,
+                                             desktop::Point prescribed) {
+    return FindPieceInTray({&pieces[level], colours[level]}, grabColumn,
+                           prescribed);
+  };
+  return sight;
+}
 
 // The run up to its final title and report, in `ending`; true when it ended
 // solved.
@@ -162,7 +182,9 @@ bool ReadSolveAndPlay(RunRecord& record, std::vector<PhaseSpan>& spans,
   });
   const PhaseSpan search = spans.back();
   if (packing == PackingOutcome::Found) {
-    Timed(spans, kPlacingPhase, nullptr, [] { DragPieces(ShowPlacing); });
+    const TraySight sight = SightOfTray();
+    Timed(spans, kPlacingPhase, nullptr,
+          [&] { DragPieces(ShowPlacing, &sight); });
     record.piecesPlaced = static_cast<int64_t>(pieces.size());
   }
   const SearchOutcome outcome{

@@ -14,10 +14,11 @@ namespace {
 constexpr const char* kBackendHelp =
     "\n"
     "Desktops:\n"
-    "  --backend x11|wayland  use this desktop connection instead of the one\n"
-    "               chosen at start (Wayland where the compositor offers\n"
-    "               screen copies, a virtual pointer and overlay surfaces,\n"
-    "               X11 otherwise)\n";
+    "  --backend x11|wayland|gnome  use this desktop connection instead of\n"
+    "               the one chosen at start (wayland where the compositor\n"
+    "               offers screen copies, a virtual pointer and overlay\n"
+    "               surfaces; gnome, through the desktop portal, on other\n"
+    "               Wayland desktops; X11 otherwise)\n";
 
 // Takes `--backend NAME` out of the arguments; false when NAME is missing.
 bool TakeBackendOption(std::vector<const char*>& arguments,

@@ -38,6 +38,15 @@ constexpr FixedReport kFixedReports[] = {
     {"solver: tray does not settle",
      "Tray does not settle\nIt kept changing while scrolled; it was "
      "scrolled back"},
+    {"solver: tray did not come back",
+     "Tray did not come back\nDragged back after the scan, it stayed away "
+     "from its start; no piece was moved"},
+    {"solver: a piece is missing from the tray",
+     "A piece is missing from the tray\nIt was not there when its turn "
+     "came; nothing more was moved"},
+    {"solver: a piece did not stay on the board",
+     "A piece did not stay on the board\nThe puzzle sent it back; nothing "
+     "more was moved"},
     {"solver: tray too narrow",
      "Tray too narrow\nThe tray strip cannot hold a scrolling drag; the "
      "mouse was not touched"},
@@ -51,8 +60,7 @@ constexpr FixedReport kFixedReports[] = {
      "Release Ctrl and Alt\nThey were still held, so nothing was moved"},
     {"solver: screen cannot be read",
      "Screen cannot be read\nThe desktop refused a screen copy"},
-    {"solver: out of memory",
-     "Out of memory\nThe run ended; the button is up"},
+    {"solver: out of memory", "Out of memory\nThe run ended; the button is up"},
     {"solver: internal error",
      "Internal error\nThe run ended; its record was kept"},
 };

@@ -22,8 +22,7 @@
 //    most lines first, and the repair of its deepest packing; on long
 //    boards a sweep soon fails only at its last few pieces,
 //  - the counting search choosing on the whole board, going on where it
-//    stopped, and learning from its dead ends where no cell is spare
-//    (solver/dead_end_learning.h),
+//    stopped,
 //  - the counting search restarted again and again with shapes of equal
 //    area in another order, choosing on the front and on the whole board in
 //    turn, each run within a Luby-sequence budget.
@@ -96,9 +95,9 @@ RunEnd ContinueRestarts(Restarts& restarts, int64_t workLimit) {
     }
     const RunEnd end = ContinueCountingSearch(
         search, std::min(sliceEnd, restarts.runEnd) - search.work);
-    if (end != RunEnd::OutOfWork) return end;
+    if (end != RunEnd::Paused) return end;
   }
-  return RunEnd::OutOfWork;
+  return RunEnd::Paused;
 }
 
 // A sweep and the repair of its deepest packing, which reads it.
@@ -275,12 +274,10 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
   SetUpWindowRepair(searches.tallFirst.repair, classes, taken, sweepColumns,
                     pieces.size());
   SetUpCountingSearch(searches.counting, classes, taken, sweepColumns,
-                      pieces.size(), true);
+                      pieces.size());
   searches.counting.wholeBoard = true;
-  // Measured, learning in the restarts costs more than it saves: a
-  // restart's short runs seldom meet their reasons again.
   SetUpCountingSearch(searches.restarts.search, classes, taken, sweepColumns,
-                      pieces.size(), false);
+                      pieces.size());
 
   std::vector<PlacedCopy> packing;
   switch (SearchInRounds(searches, stop, secondCore, passesSoFar, packing)) {
@@ -317,8 +314,4 @@ PackingOutcome RecordCompleteResult(const CompleteResult& result,
       break;
   }
   return PackingOutcome::NoPacking;
-}
-
-PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces) {
-  return RecordCompleteResult(FindPacking(board, pieces), pieces);
 }

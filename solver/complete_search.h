@@ -28,13 +28,8 @@ CompleteResult FindPacking(const Tpole& board, const Tfishki& pieces,
                            const std::atomic<bool>* secondCore = nullptr,
                            std::atomic<int64_t>* passesSoFar = nullptr);
 
-// FindPacking, its outcome written the way the prescribed search writes
-// its own: on Found, searchStack[i].current indexes piece i's placements
-// list; its passes are added to stepCount. Expects searchStack set up by
-// the prescribed search (one level per piece).
-PackingOutcome CompleteSearch(const Tpole& board, const Tfishki& pieces);
-
-// Applies a finished result (never Stopped) to searchStack and stepCount as
-// CompleteSearch does.
+// Writes a finished result (never Stopped) the way the prescribed search
+// writes its own: on Found, searchStack[i].current indexes piece i's
+// placements list; its passes are added to stepCount.
 PackingOutcome RecordCompleteResult(const CompleteResult& result,
                                     const Tfishki& pieces);

@@ -1,171 +1,11 @@
 #include "solver/counting_search.h"
 
 #include <algorithm>
-#include <bit>
-#include <climits>
+
+#include "solver/branch_choice.h"
+#include "solver/cover_counts.h"
 
 namespace {
-
-struct Choice {
-  Branch branch = Branch::OnCell;
-  bool emptyAllowed = false;
-  int cellRow = 0;
-  int cellBit = 0;
-  int klass = 0;
-};
-
-enum class NodeState { Solved, Dead, Open };
-
-const uint32_t* Plane(const CountingSearch& search, int plane) {
-  return search.planes.data() + static_cast<size_t>(plane) * search.boardRows;
-}
-
-// Adds 1 to (or takes 1 from) the count of every cell of `cells` in `row`,
-// by ripple carry (borrow) through the planes.
-void CountUp(CountingSearch& search, int row, uint32_t cells) {
-  for (uint32_t* plane = search.planes.data() + row; cells != 0;
-       plane += search.boardRows) {
-    const uint32_t carry = *plane & cells;
-    *plane ^= cells;
-    cells = carry;
-  }
-}
-
-void CountDown(CountingSearch& search, int row, uint32_t cells) {
-  for (uint32_t* plane = search.planes.data() + row; cells != 0;
-       plane += search.boardRows) {
-    const uint32_t borrow = ~*plane & cells;
-    *plane ^= cells;
-    cells = borrow;
-  }
-}
-
-}  // namespace
-
-uint32_t* ValidRows(CountingSearch& search, int k) {
-  return search.valid.data() + static_cast<size_t>(k) * search.boardRows;
-}
-
-namespace {
-
-// Counts the class positions at `row` with the given anchor shifts into
-// (delta +1) or out of (-1) the cover counts of their cells.
-void CountPositions(CountingSearch& search, const ShapeClass& klass, int row,
-                    uint32_t shifts, int delta) {
-  const size_t cells = klass.cellRow.size();
-  search.work += static_cast<int64_t>(cells);
-  for (size_t c = 0; c < cells; ++c) {
-    const uint32_t covered = shifts << klass.cellBit[c];
-    if (delta > 0) {
-      CountUp(search, row + klass.cellRow[c], covered);
-    } else {
-      CountDown(search, row + klass.cellRow[c], covered);
-    }
-  }
-}
-
-}  // namespace
-
-void RemoveAnchors(CountingSearch& search, int k, int row, uint32_t shifts) {
-  ValidRows(search, k)[row] &= ~shifts;
-  search.validCount[k] -= BitCount(shifts);
-  CountPositions(search, (*search.classes)[k], row, shifts, -1);
-  search.trail.push_back({shifts, k, row});
-}
-
-namespace {
-
-// Gives the anchors back; their cover counts too, unless the planes were
-// copied back already (the work is counted the same either way).
-void UndoTrail(CountingSearch& search, size_t mark, bool countsRestored) {
-  while (search.trail.size() > mark) {
-    const TrailEntry entry = search.trail.back();
-    search.trail.pop_back();
-    ValidRows(search, entry.klass)[entry.row] |= entry.shifts;
-    search.validCount[entry.klass] += BitCount(entry.shifts);
-    const ShapeClass& klass = (*search.classes)[entry.klass];
-    if (countsRestored) {
-      search.work += static_cast<int64_t>(klass.cellRow.size());
-    } else {
-      CountPositions(search, klass, entry.row, entry.shifts, +1);
-    }
-  }
-}
-
-// Where the level's copy of the planes lives, grown on first use.
-uint32_t* Snapshot(CountingSearch& search, const CountingLevel& level) {
-  const size_t at =
-      static_cast<size_t>(&level - search.levels.data()) * search.snapshotWords;
-  if (search.snapshots.size() < at + search.snapshotWords) {
-    search.snapshots.resize(
-        std::max(2 * search.snapshots.size(), at + search.snapshotWords));
-  }
-  return search.snapshots.data() + at;
-}
-
-void SaveCounts(CountingSearch& search, const CountingLevel& level) {
-  if (search.snapshotWords == 0) return;
-  std::copy_n(search.planes.data(), search.snapshotWords,
-              Snapshot(search, level));
-}
-
-bool RestoreCounts(CountingSearch& search, const CountingLevel& level) {
-  if (search.snapshotWords == 0) return false;
-  std::copy_n(Snapshot(search, level), search.snapshotWords,
-              search.planes.data());
-  return true;
-}
-
-// The anchor shifts at which shape row `shapeRow` would meet `taken`.
-uint32_t Dilate(uint32_t taken, uint32_t shapeRow) {
-  uint32_t hit = 0;
-  for (; shapeRow != 0; shapeRow &= shapeRow - 1) {
-    hit |= taken >> LowestBit(shapeRow);
-  }
-  return hit;
-}
-
-// Drops every class position that meets `cells` (one mask per board row,
-// from board row `top`).
-void RemoveOverlaps(CountingSearch& search, int top, const uint32_t* cells,
-                    int height) {
-  const int classCount = static_cast<int>(search.classes->size());
-  for (int k = 0; k < classCount; ++k) {
-    if (search.validCount[k] == 0) continue;
-    const std::vector<uint32_t>& shape = (*search.classes)[k].shape.rows;
-    const int shapeHeight = static_cast<int>(shape.size());
-    const int from = std::max(0, top - shapeHeight + 1);
-    const int to = std::min(search.boardRows - shapeHeight, top + height - 1);
-    const uint32_t* valid = ValidRows(search, k);
-    for (int anchorRow = from; anchorRow <= to; ++anchorRow) {
-      if (valid[anchorRow] == 0) continue;
-      const int jFrom = std::max(0, top - anchorRow);
-      const int jTo = std::min(shapeHeight, top + height - anchorRow);
-      uint32_t hit = 0;
-      for (int j = jFrom; j < jTo; ++j) {
-        hit |= Dilate(cells[anchorRow + j - top], shape[j]);
-      }
-      const uint32_t gone = valid[anchorRow] & hit;
-      if (gone != 0) RemoveAnchors(search, k, anchorRow, gone);
-    }
-  }
-}
-
-// Drops the class's anchors up to and including (row, shift); to the end of
-// the board when row is past it.
-void RemoveAnchorsUpTo(CountingSearch& search, int k, int row, int shift) {
-  const uint32_t* valid = ValidRows(search, k);
-  const int lastFullRow = std::min(row, search.boardRows);
-  for (int r = 0; r < lastFullRow && search.validCount[k] > 0; ++r) {
-    if (valid[r] != 0) RemoveAnchors(search, k, r, valid[r]);
-  }
-  if (row >= search.boardRows) return;
-  const uint32_t upTo =
-      shift >= kMaskBits - 1 ? ~uint32_t{0} : (uint32_t{2} << shift) - 1;
-  if ((valid[row] & upTo) != 0) {
-    RemoveAnchors(search, k, row, valid[row] & upTo);
-  }
-}
 
 void MarkCells(CountingSearch& search, int row, uint32_t cells, bool taken) {
   if (taken) {
@@ -219,7 +59,6 @@ void LeaveEmpty(CountingSearch& search, int row, int bit) {
 // Takes back the level's option: first the anchors it dropped, then its
 // cells.
 void UndoOption(CountingSearch& search, CountingLevel& level) {
-  NoteLifted(search, level);
   UndoTrail(search, level.trailMark, RestoreCounts(search, level));
   if (level.placedClass >= 0) {
     LiftCopy(search, level.placedClass, level.placedRow, level.placedShift);
@@ -302,248 +141,6 @@ bool TakeNextOption(CountingSearch& search, CountingLevel& level) {
   }
   PlaceCopy(search, k, row, shift);
   MarkPlaced(level, k, row, shift);
-  NotePlaced(search, level);
-  return true;
-}
-
-// Bits of the occupied row that are free, as a 32-bit mask.
-uint32_t FreeCells(const CountingSearch& search, int row) {
-  return ~search.occupied[row];
-}
-
-// Extends `seed` along runs of `free` in both directions (a shift-and-mask
-// fill in five doubling steps each way).
-uint32_t FillRun(uint32_t seed, uint32_t free) {
-  uint32_t up = seed, down = seed;
-  uint32_t upPath = free, downPath = free;
-  for (int step = 1; step < kMaskBits; step <<= 1) {
-    up |= upPath & (up << step);
-    upPath &= upPath << step;
-    down |= downPath & (down >> step);
-    downPath &= downPath >> step;
-  }
-  return up | down;
-}
-
-}  // namespace
-
-// Fills search.region with the free region around the seed cell and
-// returns its row span.
-void FloodRegion(CountingSearch& search, int seedRow, uint32_t seed, int& top,
-                 int& bottom) {
-  const uint32_t* free = search.unvisited.data();
-  uint32_t* region = search.region.data();
-  const int rows = search.boardRows;
-  top = bottom = seedRow;
-  region[seedRow] = FillRun(seed, free[seedRow]);
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int r = top + 1; r <= bottom + 1 && r < rows; ++r) {
-      const uint32_t reached = region[r - 1] & free[r] & ~region[r];
-      if (reached == 0) continue;
-      region[r] = FillRun(region[r] | reached, free[r]);
-      grew = true;
-      bottom = std::max(bottom, r);
-    }
-    for (int r = bottom - 1; r >= top - 1 && r >= 0; --r) {
-      const uint32_t reached = region[r + 1] & free[r] & ~region[r];
-      if (reached == 0) continue;
-      region[r] = FillRun(region[r] | reached, free[r]);
-      grew = true;
-      top = std::min(top, r);
-    }
-  }
-}
-
-namespace {
-
-// Bit s set when some remaining pieces have areas summing to s (s < 64).
-uint64_t ReachableAreas(const CountingSearch& search) {
-  uint64_t reach = 1;
-  for (int area = 1; area <= kMaxSmallRegion; ++area) {
-    const int copies =
-        std::min(search.piecesOfArea[area], kMaxSmallRegion / area);
-    for (int c = 0; c < copies; ++c) reach |= reach << area;
-  }
-  return reach;
-}
-
-// Free cells that must stay empty: uncovered cells, and in every small
-// region the cells beyond the largest sum of remaining areas that fits.
-int64_t RegionWaste(CountingSearch& search, uint64_t reach) {
-  const int rows = search.boardRows;
-  for (int r = 0; r < rows; ++r) search.unvisited[r] = FreeCells(search, r);
-  int64_t waste = 0;
-  for (int seedRow = 0; seedRow < rows; ++seedRow) {
-    while (search.unvisited[seedRow] != 0) {
-      const uint32_t seed = search.unvisited[seedRow];
-      int top = 0, bottom = 0;
-      FloodRegion(search, seedRow, seed & (~seed + 1), top, bottom);
-      int size = 0, coverable = 0;
-      for (int r = top; r <= bottom; ++r) {
-        size += BitCount(search.region[r]);
-        coverable += BitCount(search.region[r] & search.coverable[r]);
-        search.unvisited[r] &= ~search.region[r];
-        search.region[r] = 0;
-      }
-      if (coverable > kMaxSmallRegion) {
-        waste += size - coverable;
-      } else {
-        const uint64_t fits = reach & ((uint64_t{2} << coverable) - 1);
-        waste += size - (63 - std::countl_zero(fits));
-      }
-    }
-  }
-  return waste;
-}
-
-// True when some area sum below 64 that a region could need is missing.
-bool AreaSumsHaveGaps(const CountingSearch& search, uint64_t reach) {
-  int smallest = 1;
-  while (smallest <= kMaxSmallRegion && search.piecesOfArea[smallest] == 0) {
-    ++smallest;
-  }
-  if (smallest > kMaxSmallRegion) return false;
-  const uint64_t wanted = ~uint64_t{0} << smallest;
-  return (~reach & wanted) != 0;
-}
-
-// What one look at the cover counts tells about the node.
-struct CoverSummary {
-  int64_t uncovered = 0;  // free cells that no position covers
-  bool forced = false;    // a free cell that one position covers, anywhere
-  int forcedRow = 0;
-  int forcedBit = 0;
-  int firstLine = INT_MAX;  // the sweep's first line with a coverable cell
-};
-
-// Fills search.coverable and sums up the counts, one row at a time.
-CoverSummary SummariseCover(CountingSearch& search) {
-  CoverSummary summary;
-  uint32_t columns = 0;
-  for (int row = 0; row < search.boardRows; ++row) {
-    uint32_t counted = 0, aboveOne = 0;
-    for (int p = 0; p < search.planeCount; ++p) {
-      counted |= Plane(search, p)[row];
-      if (p > 0) aboveOne |= Plane(search, p)[row];
-    }
-    const uint32_t free = FreeCells(search, row);
-    const uint32_t coverable = free & counted;
-    search.coverable[row] = coverable;
-    summary.uncovered += BitCount(free & ~counted);
-    const uint32_t single = coverable & ~aboveOne;
-    if (single != 0 && !summary.forced) {
-      summary.forced = true;
-      summary.forcedRow = row;
-      summary.forcedBit = LowestBit(single);
-    }
-    columns |= coverable;
-    if (coverable != 0 && !search.sweepColumns) {
-      summary.firstLine = std::min(summary.firstLine, row);
-    }
-  }
-  if (search.sweepColumns && columns != 0) {
-    summary.firstLine = kMaskBits - 1 - HighestBit(columns);
-  }
-  return summary;
-}
-
-// The coverable cells of `row` on the sweep's first two lines (or anywhere).
-uint32_t FrontCells(const CountingSearch& search, int row, int firstLine) {
-  if (search.wholeBoard) return search.coverable[row];
-  if (search.sweepColumns) {
-    const int bit = kMaskBits - 1 - firstLine;
-    const uint32_t lines = bit == 0 ? 1u : 3u << (bit - 1);
-    return search.coverable[row] & lines;
-  }
-  return row == firstLine || row == firstLine + 1 ? search.coverable[row] : 0;
-}
-
-// The front cell with the fewest covering positions (the first one, row by
-// row, lowest bit first); its count. Read from the planes, highest first:
-// where some candidate has a 0, those with a 1 drop out.
-int FewestOnFront(CountingSearch& search, int firstLine, Choice& choice) {
-  const bool allRows = search.sweepColumns || search.wholeBoard;
-  const int fromRow = allRows ? 0 : firstLine;
-  const int toRow =
-      allRows ? search.boardRows : std::min(search.boardRows, firstLine + 2);
-  uint32_t* front = search.front.data();
-  for (int row = fromRow; row < toRow; ++row) {
-    front[row] = FrontCells(search, row, firstLine);
-  }
-  int count = 0;
-  for (int p = search.planeCount - 1; p >= 0; --p) {
-    const uint32_t* plane = Plane(search, p);
-    uint32_t zeros = 0;
-    for (int row = fromRow; row < toRow; ++row)
-      zeros |= front[row] & ~plane[row];
-    if (zeros == 0) {
-      count |= 1 << p;
-      continue;
-    }
-    for (int row = fromRow; row < toRow; ++row) front[row] &= ~plane[row];
-  }
-  for (int row = fromRow; row < toRow; ++row) {
-    if (front[row] != 0) {
-      choice.cellRow = row;
-      choice.cellBit = LowestBit(front[row]);
-      break;
-    }
-  }
-  return count;
-}
-
-// Judges the node the search stands on and picks what to branch on.
-NodeState Examine(CountingSearch& search, Choice& choice) {
-  if (search.remainingArea == 0) return NodeState::Solved;
-  if (search.learning.violated >= 0) return NodeState::Dead;
-  const int64_t spare = search.emptyCells - search.remainingArea;
-  const CoverSummary cover = SummariseCover(search);
-  if (cover.uncovered > spare) return NodeState::Dead;
-  const uint64_t reach = ReachableAreas(search);
-  if (search.connectedShapes && AreaSumsHaveGaps(search, reach) &&
-      RegionWaste(search, reach) > spare) {
-    return NodeState::Dead;
-  }
-  choice.emptyAllowed = cover.uncovered < spare;
-  // A cell that one position covers is filled first, wherever it is: its
-  // piece has nowhere else to go, and the sweep would otherwise use it up.
-  int best = INT_MAX;
-  if (cover.forced) {
-    best = 1;
-    choice.cellRow = cover.forcedRow;
-    choice.cellBit = cover.forcedBit;
-  } else if (cover.firstLine != INT_MAX) {
-    best = FewestOnFront(search, cover.firstLine, choice);
-  }
-  if (choice.emptyAllowed && best != INT_MAX) ++best;
-  choice.branch = Branch::OnCell;
-  const int classCount = static_cast<int>(search.classes->size());
-  for (int k = 0; k < classCount; ++k) {
-    const int copies = search.remaining[k];
-    if (copies == 0) continue;
-    if (search.validCount[k] < copies) return NodeState::Dead;
-    const int options = search.validCount[k] - copies + 1;
-    if (options < best) {
-      best = options;
-      choice.branch = Branch::OnClass;
-      choice.klass = k;
-    }
-  }
-  return NodeState::Open;
-}
-
-// Steps back to the latest level of the dead end's reason, taking back
-// every level above it, and hands it the rest of the reason. False, with no
-// level left, when the reason is empty: there is no packing.
-bool BackjumpOnReason(CountingSearch& search) {
-  const int target = LatestLevelOfReason(search);
-  while (static_cast<int>(search.levels.size()) > target + 1) {
-    if (search.levels.back().placed) UndoOption(search, search.levels.back());
-    search.levels.pop_back();
-  }
-  if (target < 0) return false;
-  HandReasonTo(search, target);
   return true;
 }
 
@@ -555,7 +152,6 @@ void PushLevel(CountingSearch& search, const Choice& choice) {
   level.cellBit = choice.cellBit;
   level.klass = choice.klass;
   search.levels.push_back(level);
-  ClearConflicts(search, static_cast<int>(search.levels.size()) - 1);
 }
 
 }  // namespace
@@ -588,29 +184,20 @@ RunEnd ContinueCountingSearch(CountingSearch& search, int64_t workLimit) {
     CountingLevel& level = search.levels.back();
     if (level.placed) UndoOption(search, level);
     if (!TakeNextOption(search, level)) {
-      if (!search.learning.on) {
-        search.levels.pop_back();
-        continue;
-      }
-      FindExhaustedReason(search, level);
       search.levels.pop_back();
-      if (!BackjumpOnReason(search)) return RunEnd::Exhausted;
       continue;
     }
     switch (Examine(search, choice)) {
       case NodeState::Solved:
         return RunEnd::Found;
       case NodeState::Dead:
-        if (!search.learning.on) break;
-        FindDeadEndReason(search, static_cast<int>(search.levels.size()));
-        if (!BackjumpOnReason(search)) return RunEnd::Exhausted;
         break;
       case NodeState::Open:
         PushLevel(search, choice);
         break;
     }
   }
-  return search.levels.empty() ? RunEnd::Exhausted : RunEnd::OutOfWork;
+  return search.levels.empty() ? RunEnd::Exhausted : RunEnd::Paused;
 }
 
 void ResetCountingSearch(CountingSearch& search) {
@@ -624,7 +211,7 @@ void ResetCountingSearch(CountingSearch& search) {
 void SetUpCountingSearch(CountingSearch& search,
                          const std::vector<ShapeClass>& classes,
                          const std::vector<uint32_t>& taken, bool sweepColumns,
-                         size_t pieceCount, bool learning) {
+                         size_t pieceCount) {
   search.boardRows = static_cast<int>(taken.size());
   search.sweepColumns = sweepColumns;
   search.occupied = taken;
@@ -679,7 +266,6 @@ void SetUpCountingSearch(CountingSearch& search,
                         1);
   search.unvisited.assign(search.boardRows, 0);
   search.region.assign(search.boardRows, 0);
-  if (learning) SetUpLearning(search, pieceCount);
 }
 
 std::vector<PlacedCopy> CountingPacking(const CountingSearch& search) {

@@ -26,6 +26,9 @@
 //    a single front fails sooner.
 // Options at a cell come in the order of `classOrder`, then leaving the
 // cell empty while spare cells remain.
+//
+// The counts and anchors are kept in solver/cover_counts.h, the choice at
+// each node is made in solver/branch_choice.h; this file walks the levels.
 #pragma once
 
 #include <array>
@@ -33,7 +36,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "solver/dead_end_learning.h"
 #include "solver/shape_classes.h"
 
 constexpr int kMaxCountBits = 14;    // cover counts stay below 32 * 255
@@ -67,7 +69,6 @@ struct CountingLevel {
   int placedClass = -1;  // -1: the cell was left empty
   int placedRow = 0;
   int placedShift = 0;
-  int previousCopy = -1;  // the level placing this class's copy before it
   size_t trailMark = 0;
 };
 
@@ -105,19 +106,17 @@ struct CountingSearch {
   std::vector<uint32_t> region;     // region scratch: the region being filled
   int64_t emptyCells = 0;
   int64_t remainingArea = 0;
-  DeadEndLearning learning;  // used where no free cell may stay empty
   int64_t passes = 0;
   int64_t work = 0;  // in cover count updates (a row's cells at once)
   bool started = false;
 };
 
 // Sizes the search for the board (`taken`, see TakenCells) and the classes,
-// which must outlive it; classOrder is that of run 0. With `learning`, and
-// no spare cells, it learns from its dead ends.
+// which must outlive it; classOrder is that of run 0.
 void SetUpCountingSearch(CountingSearch& search,
                          const std::vector<ShapeClass>& classes,
                          const std::vector<uint32_t>& taken, bool sweepColumns,
-                         size_t pieceCount, bool learning);
+                         size_t pieceCount);
 
 // Searches, one pass per step, until `workLimit` more work is done; a later
 // call goes on where this one stopped. Found leaves the packing in the
@@ -128,12 +127,3 @@ RunEnd ContinueCountingSearch(CountingSearch& search, int64_t workLimit);
 void ResetCountingSearch(CountingSearch& search);
 
 std::vector<PlacedCopy> CountingPacking(const CountingSearch& search);
-
-// Steps of the search that its learning (solver/dead_end_learning.h) takes
-// too: the class's anchors still valid, per board row; dropping anchors, on
-// the undo trail; the free region around a seed cell into search.region
-// (its rows from `top` to `bottom`), within search.unvisited.
-uint32_t* ValidRows(CountingSearch& search, int k);
-void RemoveAnchors(CountingSearch& search, int k, int row, uint32_t shifts);
-void FloodRegion(CountingSearch& search, int seedRow, uint32_t seed, int& top,
-                 int& bottom);

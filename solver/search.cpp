@@ -38,8 +38,8 @@ struct BesideSearch {
 
   void Start(const Tpole& board, const Tfishki& pieces) {
     done = std::async(std::launch::async, [this, &board, &pieces] {
-      result = FindPacking(board, pieces, &stop, &secondCore,
-                           &completePassesSoFar);
+      result =
+          FindPacking(board, pieces, &stop, &secondCore, &completePassesSoFar);
     });
   }
   void Stop() {
@@ -261,8 +261,7 @@ PrescribedStop RunCheckedSearch(Readiness readiness, const Tpole& board,
 
 PrescribedStop RunPrescribedSearch(const Tpole& board, const Tfishki& pieces,
                                    int64_t passBudget) {
-  return RunCheckedSearch(CheckInput(board, pieces), board, pieces,
-                          passBudget);
+  return RunCheckedSearch(CheckInput(board, pieces), board, pieces, passBudget);
 }
 
 PackingOutcome SolvePackingWithBudget(const Tpole& board, const Tfishki& pieces,

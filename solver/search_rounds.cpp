@@ -42,12 +42,12 @@ RunEnd RunShare(const Turn& turn, int index, const std::atomic<bool>* stop,
        done += kChunkWork) {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
       stopped = true;
-      return RunEnd::OutOfWork;
+      return RunEnd::Paused;
     }
     const RunEnd end = turn.proceed(std::min(kChunkWork, turn.share - done));
-    if (end != RunEnd::OutOfWork) return end;
+    if (end != RunEnd::Paused) return end;
   }
-  return RunEnd::OutOfWork;
+  return RunEnd::Paused;
 }
 
 // Lowers the record's first ended turn to `turn` unless an earlier one is
@@ -73,7 +73,7 @@ void RunTurns(const std::vector<Turn>& turns, const std::vector<int>& listed,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
             .count();
     if (stopped || record.PassedOver(i)) return;
-    if (record.ends[i] != RunEnd::OutOfWork) {
+    if (record.ends[i] != RunEnd::Paused) {
       RecordEnded(record, i);
       return;
     }
@@ -92,8 +92,8 @@ void SplitTurns(const std::vector<Turn>& turns,
   double firstLoad = 0, secondLoad = 0;
   std::vector<int> core(turns.size(), 0);
   for (size_t i = 0; i < turns.size(); ++i) {
-    const bool onFirst = turns[i].after >= 0 ? core[turns[i].after] == 0
-                                             : firstLoad <= secondLoad;
+    const bool onFirst = turns[i].readsTurn >= 0 ? core[turns[i].readsTurn] == 0
+                                                 : firstLoad <= secondLoad;
     core[i] = onFirst ? 0 : 1;
     (onFirst ? first : second).push_back(static_cast<int>(i));
     const double rate = secondsPerWork[i] > 0 ? secondsPerWork[i] : known;
@@ -159,7 +159,7 @@ Decision RunRound(const std::vector<Turn>& turns, bool twoCores,
                   std::vector<double>& secondsPerWork, bool& stopped) {
   RoundRecord record;
   secondsPerWork.resize(turns.size(), 0.0);
-  record.ends.assign(turns.size(), RunEnd::OutOfWork);
+  record.ends.assign(turns.size(), RunEnd::Paused);
   record.passes.assign(turns.size(), 0);
   record.seconds.assign(turns.size(), 0);
   std::vector<int> first, second;

@@ -18,14 +18,14 @@ struct Turn {
   std::function<int64_t()> passes;
   std::function<std::vector<PlacedCopy>()> packed;
   // Another turn's search that this one reads (a repair its sweep), so
-  // both run on the same core, in order; -1 for none.
-  int after = -1;
+  // both run on the same core, that one first; -1 for none.
+  int readsTurn = -1;
 };
 
 // The turn (index into the round's turns) that ended the search, and how.
 struct Decision {
   int turn = -1;  // -1: no turn ended the search
-  RunEnd end = RunEnd::OutOfWork;
+  RunEnd end = RunEnd::Paused;
 };
 
 // Runs the round's turns, on this thread and, with `twoCores`, one more;

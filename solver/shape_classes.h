@@ -37,8 +37,10 @@ struct PlacedCopy {
   int shift = 0;
 };
 
-// How a stretch of one of the complete searches ended.
-enum class RunEnd { Found, Exhausted, OutOfWork };
+// How a stretch of one of the complete searches ended: with a packing,
+// with every option tried (there is none), or paused with its work for the
+// stretch spent, to go on from there.
+enum class RunEnd { Found, Exhausted, Paused };
 
 // True when the shape's cells hang together side by side.
 bool ShapeIsConnected(const NormalShape& shape);

@@ -309,7 +309,7 @@ RunEnd ContinueSweepSearch(SweepSearch& sweep, int64_t workLimit) {
     }
     if (FirstFreeCell(sweep, level.cellRow, next)) sweep.levels.push_back(next);
   }
-  return sweep.levels.empty() ? RunEnd::Exhausted : RunEnd::OutOfWork;
+  return sweep.levels.empty() ? RunEnd::Exhausted : RunEnd::Paused;
 }
 
 std::vector<PlacedCopy> SweepPacking(const SweepSearch& sweep) {

@@ -56,10 +56,8 @@ void StartAttempt(WindowRepair& repair,
   }
   repair.left = ClassesLeft(*repair.classes, repair.kept, taken);
   repair.search = CountingSearch{};
-  // An attempt is short and starts afresh: learning would not pay for
-  // itself there.
   SetUpCountingSearch(repair.search, repair.left, taken, repair.sweepColumns,
-                      repair.pieceCount, false);
+                      repair.pieceCount);
   repair.search.wholeBoard = true;
   repair.attemptEnd =
       repair.search.work +
@@ -95,7 +93,7 @@ RunEnd ContinueWindowRepair(WindowRepair& repair, const SweepSearch& sweep,
                             int64_t workLimit) {
   const int64_t sliceEnd = repair.work + repair.search.work + workLimit;
   while (repair.work + repair.search.work < sliceEnd) {
-    if (sweep.deepestPacking.empty()) return RunEnd::OutOfWork;
+    if (sweep.deepestPacking.empty()) return RunEnd::Paused;
     const bool attemptOver =
         repair.search.work >= repair.attemptEnd ||
         (repair.search.started && repair.search.levels.empty());
@@ -110,7 +108,7 @@ RunEnd ContinueWindowRepair(WindowRepair& repair, const SweepSearch& sweep,
       return RunEnd::Found;
     }
   }
-  return RunEnd::OutOfWork;
+  return RunEnd::Paused;
 }
 
 int64_t RepairPasses(const WindowRepair& repair) {

@@ -54,7 +54,8 @@ void PrepareStack(const Problem& problem) {
 
 PackingOutcome Solve(const Problem& problem) {
   PrepareStack(problem);
-  return CompleteSearch(problem.board, problem.pieces);
+  return RecordCompleteResult(FindPacking(problem.board, problem.pieces),
+                              problem.pieces);
 }
 
 class CompleteSearchTest : public testing::Test {
@@ -199,14 +200,16 @@ TEST_F(CompleteSearchTest, AddsItsPassesToStepCountAndRepeatsThem) {
       {"AABBCC", "ADBBCE", "ADDFEE", "GGDFFE", "GGHHHE"}, "HGFEDCBA");
   PrepareStack(problem);
   stepCount = 1000;
-  ASSERT_EQ(CompleteSearch(problem.board, problem.pieces),
+  ASSERT_EQ(RecordCompleteResult(FindPacking(problem.board, problem.pieces),
+                                 problem.pieces),
             PackingOutcome::Found);
   const int64_t passes = stepCount - 1000;
   EXPECT_GT(passes, 0);
   const std::vector<Tcomb> first = searchStack;
 
   PrepareStack(problem);
-  ASSERT_EQ(CompleteSearch(problem.board, problem.pieces),
+  ASSERT_EQ(RecordCompleteResult(FindPacking(problem.board, problem.pieces),
+                                 problem.pieces),
             PackingOutcome::Found);
   EXPECT_EQ(stepCount, 1 + passes);
   for (size_t i = 0; i < first.size(); ++i) {
@@ -260,11 +263,10 @@ void PrintTo(Searcher searcher, std::ostream* out) {
   *out << kNames[static_cast<int>(searcher)];
 }
 
-// Found with the packing in searchStack, or NoPacking. `learning` false
-// keeps the counting search to plain backtracking; with it, the search runs
-// twice, restarted in between.
-PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
-                         bool learning = true) {
+// Found with the packing in searchStack, or NoPacking. The counting search
+// runs twice, reset in between, as the restarts reset it.
+PackingOutcome SolveWith(Searcher searcher, const Problem& problem,
+                         int64_t run) {
   PrepareStack(problem);
   int64_t cells = 0;
   for (const elem& piece : problem.pieces) cells += CellCount(piece);
@@ -272,30 +274,28 @@ PackingOutcome SolveWith(Searcher searcher, const Problem& problem, int64_t run,
   const std::vector<uint32_t> taken = TakenCells(problem.board);
   const std::vector<ShapeClass> classes = GroupPieces(problem.pieces, taken);
   std::vector<PlacedCopy> packing;
-  RunEnd end = RunEnd::OutOfWork;
+  RunEnd end = RunEnd::Paused;
   if (searcher == Searcher::Sweep) {
     SweepSearch sweep;
     SetUpSweepSearch(sweep, classes, taken, problem.board.cols,
                      problem.pieces.size());
     OrderClasses(classes, run, sweep.classOrder);
-    while (end == RunEnd::OutOfWork) end = ContinueSweepSearch(sweep, 1000);
+    while (end == RunEnd::Paused) end = ContinueSweepSearch(sweep, 1000);
     if (end == RunEnd::Found) packing = SweepPacking(sweep);
   } else {
     CountingSearch counting;
     SetUpCountingSearch(counting, classes, taken,
                         problem.board.rows <= problem.board.cols,
-                        problem.pieces.size(), learning);
+                        problem.pieces.size());
     counting.wholeBoard = searcher == Searcher::CountingOnWholeBoard;
     OrderClasses(classes, run, counting.classOrder);
-    if (learning) {
-      // Once to the end, then again from another order with what it
-      // learned: what it keeps must hold after a restart too.
-      while (ContinueCountingSearch(counting, 1000) == RunEnd::OutOfWork) {
-      }
-      ResetCountingSearch(counting);
-      OrderClasses(classes, run + 1, counting.classOrder);
+    // Once to the end, then again from another order: a reset must leave
+    // nothing of the first run behind.
+    while (ContinueCountingSearch(counting, 1000) == RunEnd::Paused) {
     }
-    while (end == RunEnd::OutOfWork) {
+    ResetCountingSearch(counting);
+    OrderClasses(classes, run + 1, counting.classOrder);
+    while (end == RunEnd::Paused) {
       end = ContinueCountingSearch(counting, 1000);
     }
     if (end == RunEnd::Found) packing = CountingPacking(counting);
@@ -377,16 +377,18 @@ Problem BentPuzzle(uint64_t seed, int bent) {
   return Enumerated(BoardOf(puzzle), PiecesOf(puzzle));
 }
 
-// Puzzles without spare cells, where the counting search works out why
-// each dead end is dead and steps back over the levels that play no part:
-// packable or not, every search must agree with plain backtracking.
+// Puzzles without spare cells, packable or not (a piece bent out of its
+// place): every search must agree with the exhaustive prescribed search.
 TEST_P(EachSearchTest, AgreesOnPuzzlesWithoutSpareCells) {
   int found = 0, none = 0;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     for (int bent = -1; bent < 2; ++bent) {
       const Problem problem = BentPuzzle(seed, bent);
       const PackingOutcome reference =
-          SolveWith(Searcher::CountingOnWholeBoard, problem, 0, false);
+          RunPrescribedSearch(problem.board, problem.pieces,
+                              kUnlimitedPasses) == PrescribedStop::Found
+              ? PackingOutcome::Found
+              : PackingOutcome::NoPacking;
       (reference == PackingOutcome::Found ? found : none) += 1;
       for (int64_t run : {0, 1}) {
         ASSERT_EQ(SolveWith(GetParam(), problem, run), reference)
@@ -692,7 +694,7 @@ TEST_P(SearchRoundsFailureTest, LeavesOnceBothThreadsHaveEnded) {
   const auto works = [&](int64_t) {
     otherRunning = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return RunEnd::OutOfWork;
+    return RunEnd::Paused;
   };
   std::vector<Turn> turns(2);
   for (int i = 0; i < 2; ++i) {

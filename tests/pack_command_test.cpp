@@ -190,19 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
         CompleteGoldenCase{"holes.txt", "--budget 0", 30, 0},
         CompleteGoldenCase{"generated-8x5-seed2.txt", "--budget 0", 102, 0},
         CompleteGoldenCase{"generated-12x10-pieces-4-5-seed1.txt", "--budget 0",
-                           5337, 0},
+                           5424, 0},
         CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "--budget 0",
-                           1682, 0},
-        // 1 + the whole budget of 2^26 prescribed passes + the same 1681.
-        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67110546, 0},
+                           1689, 0},
+        // 1 + the whole budget of 2^26 prescribed passes + the same 1688.
+        CompleteGoldenCase{"generated-20x12-holes-seed2.txt", "", 67110553, 0},
         CompleteGoldenCase{"generated-16x16-spare-seed2.txt", "--budget 0",
                            1605, 0},
-        CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 13252, 0},
+        CompleteGoldenCase{"generated-32x20-seed2.txt", "--budget 0", 13256, 0},
         CompleteGoldenCase{"generated-32x60-holes-seed4.txt", "--budget 0",
-                           28324, 0},
+                           28337, 0},
         // Proved by searching, long enough for both cores to take part:
         // the count is the one of a single core.
-        CompleteGoldenCase{"bent-8x8-seed1.txt", "--budget 0", 1098881, 1},
+        CompleteGoldenCase{"bent-8x8-seed1.txt", "--budget 0", 1106104, 1},
         // Proved before any pass: by area, and by colouring.
         CompleteGoldenCase{"no-packing.txt", "--budget 0", 1, 1},
         CompleteGoldenCase{"trominoes-less-a-corner.txt", "--budget 0", 1, 1}),

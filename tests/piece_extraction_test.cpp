@@ -125,11 +125,14 @@ TEST_F(PieceExtractionTest, PiecesOfOneColourAreReadApartInTrayOrder) {
 }
 
 // Colours that do not divide into square cells of about the board cells'
-// size are not pieces, however much of the tray they cover.
+// size are not pieces, however much of the tray they cover. Squares that
+// would be cells at a pitch of their own are not pieces beside pieces that
+// show the tray's pitch.
 struct NotAPieceCase {
   const char* name;
   int32_t width, height;  // of each mark
   int32_t count;          // marks in a row, one pitch apart
+  bool besidePieces;      // the tray's pieces at the board's pitch below
 };
 
 void PrintTo(const NotAPieceCase& c, std::ostream* out) { *out << c.name; }
@@ -139,35 +142,48 @@ class NotAPieceTest : public PieceExtractionTest,
 
 TEST_P(NotAPieceTest, NeitherReadNorShownAsAPiece) {
   const NotAPieceCase& c = GetParam();
-  StartTray(2400, 200);
+  StartTray(2400, 260);
   for (int32_t k = 0; k < c.count; ++k)
     Fill(trayFrame, 30 + k * (c.width + kPitch), 40, c.width, c.height,
          Colour{60, 60, 160});
+  const std::vector<std::vector<std::string>> shapes = {
+      {"XX", "X."}, {"XXX"}, {"X", "X"}, {"XX", "XX"}, {"X.", "XX", ".X"}};
+  if (c.besidePieces)
+    for (size_t i = 0; i < shapes.size(); ++i)
+      DrawPiece(shapes[i], 30 + static_cast<int32_t>(i) * 160, 140,
+                Colour{static_cast<uint8_t>(40 * i), 150, 20});
   ScreenFrame strip;
   AssignFrame(strip, trayFrame);
 
-  EXPECT_FALSE(StripShowsAPiece(strip, kMeanArea, kPitch));
-  EXPECT_EQ(ExtractPieces(kMeanArea, kStripTop), ReadOutcome::NoPieces);
+  EXPECT_EQ(StripShowsAPiece(strip, kMeanArea, kPitch), c.besidePieces);
+  EXPECT_EQ(ExtractPieces(kMeanArea, kStripTop),
+            c.besidePieces ? ReadOutcome::Read : ReadOutcome::NoPieces);
+  EXPECT_EQ(pieces.size(), c.besidePieces ? shapes.size() : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, NotAPieceTest,
-    testing::Values(NotAPieceCase{"LabelButtons", 100, 30, 12},
-                    NotAPieceCase{"ThinBar", 1200, 12, 1},
-                    NotAPieceCase{"TinySquares", 18, 18, 40},
-                    NotAPieceCase{"SquaresOfOneAndAHalfPitches", 60, 60, 3}),
+    testing::Values(NotAPieceCase{"LabelButtons", 100, 30, 12, false},
+                    NotAPieceCase{"ThinBar", 1200, 12, 1, false},
+                    NotAPieceCase{"TinySquares", 12, 12, 40, false},
+                    NotAPieceCase{"SquaresOfOneAndAHalfPitches", 60, 60, 3,
+                                  true},
+                    NotAPieceCase{"LabelButtonsBesidePieces", 100, 30, 12,
+                                  true}),
     NamedByPrintout{});
 
-TEST_F(PieceExtractionTest, AColourOfExactlyTwiceTheMeanAreaIsNotAPiece) {
-  StartTray(200, 100);
-  Fill(trayFrame, 20, 20, 40, 40, Colour{10, 100, 10});  // 1600 pixels
-  pieces = Tfishki(2);  // an earlier run's pieces are dropped
+TEST_F(PieceExtractionTest, ATrayWithoutPiecesDropsTheLastRunsButKeepsItsAnchors) {
+  StartTray(2400, 100);
+  Fill(trayFrame, 20, 20, 1200, 12, Colour{10, 100, 10});  // a bar
+  pieces = Tfishki(2);
+  pieceSightings.resize(2);
   trayLeftX = 123;
   trayTopY = 456;
 
-  EXPECT_EQ(ExtractPieces(800, kStripTop), ReadOutcome::NoPieces);
+  EXPECT_EQ(ExtractPieces(kMeanArea, kStripTop), ReadOutcome::NoPieces);
 
   EXPECT_TRUE(pieces.empty());
+  EXPECT_TRUE(pieceSightings.empty());
   EXPECT_EQ(trayLeftX, 123);
   EXPECT_EQ(trayTopY, 456);
 }
@@ -317,31 +333,5 @@ TEST(ColourInventoryTest, CountsInterleavedColoursExactly) {
   }
   EXPECT_EQ(total, 50 * 40);
 }
-
-struct AreaCase {
-  int32_t count;
-  long double meanArea;
-  bool piece;
-};
-
-void PrintTo(const AreaCase& c, std::ostream* out) {
-  *out << c.count << " pixels over mean area "
-       << static_cast<double>(c.meanArea)
-       << (c.piece ? " a piece" : " no piece");
-}
-
-class PieceAreaTest : public testing::TestWithParam<AreaCase> {};
-
-TEST_P(PieceAreaTest, MoreThanTwoBoardCells) {
-  EXPECT_EQ(IsPieceArea(GetParam().count, GetParam().meanArea),
-            GetParam().piece);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Areas, PieceAreaTest,
-    testing::Values(AreaCase{2592, 1296, false}, AreaCase{2593, 1296, true},
-                    AreaCase{1600, 800, false}, AreaCase{1601, 800, true},
-                    AreaCase{5000, 0, false}, AreaCase{5000, -1, false}),
-    NamedByPrintout{});
 
 }  // namespace

@@ -243,11 +243,125 @@ TEST(PracticeModel, HeldPieceFollowsThePointerAndKeepsItsGrabOffset) {
   EXPECT_EQ(model.drag.piece, 3);
 }
 
+// A tray drawn smaller than the board: its pieces lie at the tray's pitch;
+// a grabbed piece is held at the board's size with the grabbed cell under
+// the pointer, as far into it as the pointer was into the tray cell, and
+// dropped with that cell on the board cell under the pointer.
+TEST(PracticeModel, ATraySmallerThanTheBoardHoldsAndDropsAtTheBoardsSize) {
+  PracticeSettings settings;
+  settings.trayPitch = 24;
+  PracticeModel model = MakePracticeModel(SmallPuzzle(), settings);
+  EXPECT_EQ(TrayPieceX(model, 0), 24);
+  EXPECT_EQ(TrayPieceX(model, 1), 24 + 48 + 24);
+  // "X." over "XX", grabbed by its lower right cell, 6 pixels into it
+  // from its left and 3 from its top.
+  const int32_t cellLeft = TrayPieceX(model, 3) + 24;
+  const int32_t cellTop = model.layout.pieceTop + 24;
+  ASSERT_TRUE(PressAt(model, cellLeft + 6, cellTop + 3));
+  EXPECT_EQ(model.drag.piece, 3);
+  EXPECT_EQ(model.drag.grabRow, 1);
+  EXPECT_EQ(model.drag.grabCol, 1);
+  EXPECT_EQ(model.drag.offsetX, 40 + 10);
+  EXPECT_EQ(model.drag.offsetY, 40 + 5);
+  const Point to = BoardCell(model, 2, 1);
+  ReleaseAt(model, to.x, to.y);
+  EXPECT_TRUE(model.placed[3].placed);
+  EXPECT_EQ(model.placed[3].row, 1);
+  EXPECT_EQ(model.placed[3].col, 0);
+}
+
 TEST(PracticeModel, SettingsAreKeptSane) {
   const PracticeModel model =
       MakePracticeModel(SmallPuzzle(), {1920, 1080, 2, 9});
   EXPECT_EQ(model.settings.pitch, 3);
   EXPECT_EQ(model.settings.cell, 2);
+  // The tray's pitch lies from half the board's to the board's.
+  const std::pair<int32_t, int32_t> trayPitches[] = {
+      {0, 40}, {10, 20}, {31, 31}, {50, 40}};
+  for (const auto& [asked, kept] : trayPitches) {
+    PracticeSettings settings;
+    settings.trayPitch = asked;
+    EXPECT_EQ(TrayPitch(MakePracticeModel(SmallPuzzle(), settings).settings),
+              kept)
+        << asked;
+  }
+}
+
+// How trays differ after a drop and how they lay out pieces of different
+// heights: each style's tray, after the first piece of SmallPuzzle is placed.
+struct TrayBehaviourCase {
+  const char* name;
+  PracticeSettings settings;
+  std::vector<int> tray;           // pieces left, in order
+  std::vector<int32_t> trayX;      // their content x
+  std::vector<int32_t> topOffset;  // each piece's top below pieceTop
+};
+
+void PrintTo(const TrayBehaviourCase& c, std::ostream* out) { *out << c.name; }
+
+class TrayBehaviourTest : public testing::TestWithParam<TrayBehaviourCase> {};
+
+TEST_P(TrayBehaviourTest, PlacesAndRefillsAsItsStyleSays) {
+  const TrayBehaviourCase& c = GetParam();
+  PracticeModel model = MakePracticeModel(SmallPuzzle(), c.settings);
+  const Point first{TrayPieceX(model, 0) + 20, TrayPieceTop(model, 0) + 20};
+  Drag(model, first, BoardCell(model, 0, 0));
+  ASSERT_TRUE(model.placed[0].placed);
+  EXPECT_EQ(model.tray, c.tray);
+  EXPECT_EQ(model.trayX, c.trayX);
+  for (size_t slot = 0; slot < model.tray.size(); ++slot)
+    EXPECT_EQ(TrayPieceTop(model, model.tray[slot]) - model.layout.pieceTop,
+              c.topOffset[slot])
+        << "slot " << slot;
+  // Every piece is taken up where it is drawn.
+  for (size_t slot = 0; slot < model.tray.size(); ++slot) {
+    const int piece = model.tray[slot];
+    PracticeModel trial = model;
+    ASSERT_TRUE(PressAt(trial, TrayPieceX(model, slot) + 20,
+                        TrayPieceTop(model, piece) + 20))
+        << "slot " << slot;
+    EXPECT_EQ(trial.drag.piece, piece);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TrayBehaviourTest,
+    testing::Values(
+        // Pieces 1..4: XXX, X/X, X./XX, X; two rows at most.
+        TrayBehaviourCase{"ClosesUpTopAligned",
+                          {},
+                          {1, 2, 3, 4},
+                          {40, 200, 280, 400},
+                          {0, 0, 0, 0}},
+        TrayBehaviourCase{
+            "LeavesTheGapCentred",
+            {.align = PieceAlignment::Centre, .refill = TrayRefill::Gap},
+            {1, 2, 3, 4},
+            {160, 320, 400, 520},
+            {20, 0, 0, 20}},
+        TrayBehaviourCase{
+            "FillsTheGapWithTheLastBottomAligned",
+            {.align = PieceAlignment::Bottom, .refill = TrayRefill::Last},
+            {4, 1, 2, 3},
+            {40, 160, 320, 400},
+            {40, 40, 0, 0}}),
+    [](const testing::TestParamInfo<TrayBehaviourCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(PracticeModel, AHiddenHeldPieceDrawsNothingWhileItMoves) {
+  PracticeModel model = MakePracticeModel(
+      SmallPuzzle(), {.held = HeldDrawing::Hidden, .hover = true});
+  const Point cell = TrayCell(model, 1, 0, 0);
+  // Hover lights the piece under the pointer, with the button up.
+  EXPECT_TRUE(MoveTo(model, cell.x, cell.y));
+  EXPECT_EQ(model.hovered, 1);
+  EXPECT_FALSE(MoveTo(model, cell.x + 1, cell.y));
+  ASSERT_TRUE(PressAt(model, cell.x, cell.y));
+  // Carried, it changes nothing on screen until the drop.
+  EXPECT_FALSE(MoveTo(model, cell.x + 100, cell.y - 100));
+  EXPECT_TRUE(ReleaseAt(model, cell.x + 100, cell.y - 100));
+  EXPECT_FALSE(model.placed[1].placed);
 }
 
 }  // namespace

@@ -85,6 +85,33 @@ TEST(PuzzleFile, StyleLineIsReadAnywhereAndWrittenFirst) {
   EXPECT_EQ(FormatPuzzle(puzzle).rfind("board\n", 0), 0u);
 }
 
+TEST(PuzzleFile, BehaviourStyleWordsAreReadAndWritten) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(
+      ParsePuzzle("style hover on held hidden refill last align "
+                  "centre\nboard\n..\npiece\nXX\n",
+                  puzzle, error))
+      << error.message;
+  const PuzzleStyle expected{.align = PieceAlignment::Centre,
+                             .refill = TrayRefill::Last,
+                             .held = HeldDrawing::Hidden,
+                             .hover = true};
+  EXPECT_EQ(puzzle.style, expected);
+  const std::string text = FormatPuzzle(puzzle);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "style align centre refill last held hidden hover on");
+  Puzzle again;
+  ASSERT_TRUE(ParsePuzzle(text, again, error)) << error.message;
+  EXPECT_EQ(again, puzzle);
+  for (const char* bad :
+       {"align middle", "refill none", "held shown", "hover yes", "align"}) {
+    EXPECT_FALSE(ParsePuzzle(std::string("style ") + bad + "\nboard\n..\n",
+                             puzzle, error))
+        << bad;
+  }
+}
+
 TEST(PuzzleFile, PlacementStyleWordsAreReadAndWritten) {
   Puzzle puzzle;
   PuzzleError error;
@@ -137,6 +164,35 @@ TEST(PuzzleFile, AnswerDelayIsAStyleSettingOfItsOwn) {
         "style answer soon\nboard\n..\n"}) {
     EXPECT_FALSE(ParsePuzzle(bad, puzzle, error)) << bad;
     EXPECT_NE(error.message.find("answer 0..5000"), std::string::npos)
+        << error.message;
+  }
+}
+
+// How the tray draws its pieces: at a pitch of its own, with drawn edges.
+TEST(PuzzleFile, TrayDrawingStyleWordsAreReadAndWritten) {
+  Puzzle puzzle;
+  PuzzleError error;
+  ASSERT_TRUE(
+      ParsePuzzle("style edges outline traypitch 24 pitch 40\n"
+                  "board\n..\n",
+                  puzzle, error))
+      << error.message;
+  EXPECT_EQ(
+      puzzle.style,
+      (PuzzleStyle{.pitch = 40, .trayPitch = 24, .edges = CellEdges::Outline}));
+  EXPECT_EQ(FormatPuzzle(puzzle).rfind(
+                "style pitch 40 traypitch 24 edges outline\n", 0),
+            0u);
+  ASSERT_TRUE(ParsePuzzle("style edges bevel\nboard\n..\n", puzzle, error));
+  EXPECT_EQ(puzzle.style.edges, CellEdges::Bevel);
+  ASSERT_TRUE(
+      ParsePuzzle("style edges flat traypitch 0\nboard\n..\n", puzzle, error));
+  EXPECT_EQ(puzzle.style, PuzzleStyle{});
+  for (const char* text :
+       {"style edges round\nboard\n..\n", "style traypitch 4\nboard\n..\n",
+        "style traypitch 81\nboard\n..\n"}) {
+    EXPECT_FALSE(ParsePuzzle(text, puzzle, error)) << text;
+    EXPECT_NE(error.message.find("edges flat|bevel|outline"), std::string::npos)
         << error.message;
   }
 }

@@ -22,6 +22,7 @@
 #include "puzzles/puzzle_shapes.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/paced_runs.h"
 #include "vision/frame.h"
 
 namespace {
@@ -48,6 +49,9 @@ constexpr int64_t kDragPause = 31;      // around a scrolling drag's steps
 // it watches for a late move up to 1 s more, and then settles once more.
 constexpr int64_t kScanLooks = 24 * 6;
 constexpr int64_t kLateMoveWatch = 500 + kScanLooks;
+// A drop that seems refused is watched 1 s more (then made once more, in
+// quick pace).
+constexpr int64_t kLateDropWatch = 500;
 
 // Where the input stands in the drag it belongs to.
 struct DragState {
@@ -65,7 +69,8 @@ int64_t PrescribedBoundPeriods(const InputRecord& before,
   if (input.kind == Kind::Release)
     return scrolling ? kDragPause : kReleasePause;
   if (before.kind == Kind::Release)
-    return scrolling ? kDragPause + kScanLooks + kLateMoveWatch : kReleasePause;
+    return scrolling ? kDragPause + kScanLooks + kLateMoveWatch
+                     : kReleasePause + kLateDropWatch;
   if (drag.held) return kGlideStep;
   return kDragPause + kScanLooks;  // the scan's first looks
 }
@@ -93,27 +98,7 @@ std::vector<Gap> PausesOverTheirBound() {
   return over;
 }
 
-int Count(Kind kind) {
-  int count = 0;
-  for (const InputRecord& input : sim::InputLog()) count += input.kind == kind;
-  return count;
-}
-
-class QuickPaceTest : public testing::Test {
- protected:
-  void SetUp() override {
-    sim::Reset(1280, 800);
-    searchStack.clear();
-  }
-  void TearDown() override { runPace = Pace::Prescribed; }
-
-  std::string Run(Pace pace) {
-    runPace = pace;
-    sim::PostHotKey(1);
-    RunProgram();
-    return sim::WindowTitle();
-  }
-};
+using QuickPaceTest = PacedRunTest;
 
 struct LateCase {
   const char* name;
@@ -135,7 +120,7 @@ TEST_P(QuickPaceAgainstLatePuzzles, SolvesWithinThePrescribedPauses) {
   EXPECT_EQ(title.find("no packing"), std::string::npos) << title;
   EXPECT_TRUE(IsSolved(*model)) << StatusText(*model);
   EXPECT_FALSE(sim::LeftButtonDown());
-  EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
+  EXPECT_EQ(CountInput(Kind::Press), CountInput(Kind::Release));
   for (const Gap& gap : PausesOverTheirBound())
     ADD_FAILURE() << "a pause of " << gap.us << " us before input " << gap.index
                   << ", over the prescribed " << gap.boundUs;
@@ -356,7 +341,7 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
   AttachRefusingPuzzle(GetParam().refusal, GetParam().answerMs);
   const std::string prescribed = Run(Pace::Prescribed);
   const std::vector<InputRecord> prescribedLog = sim::InputLog();
-  const int prescribedPresses = Count(Kind::Press);
+  const int prescribedPresses = CountInput(Kind::Press);
 
   sim::Reset(1280, 800);
   const std::shared_ptr<PracticeModel> model =
@@ -371,15 +356,19 @@ TEST_P(QuickPaceAgainstRefusals, EndsWithThePrescribedTitle) {
     EXPECT_EQ(PlacedCount(*model), 0);
   }
   EXPECT_FALSE(sim::LeftButtonDown());
-  EXPECT_EQ(Count(Kind::Press), Count(Kind::Release));
-  // The last input was a release in both paces, and as many pieces were
-  // dragged: the quick pace judged each drop only once the puzzle had
+  EXPECT_EQ(CountInput(Kind::Press), CountInput(Kind::Release));
+  // The last input was a release in both paces, and one piece more was
+  // dragged in quick pace: the refused drop once more, at the prescribed
+  // pace. The quick pace judged each drop only once the puzzle had
   // answered it.
-  EXPECT_EQ(Count(Kind::Press), prescribedPresses);
+  EXPECT_EQ(CountInput(Kind::Press), prescribedPresses + 1);
   ASSERT_FALSE(prescribedLog.empty());
   EXPECT_EQ(prescribedLog.back().kind, Kind::Release);
   EXPECT_EQ(sim::InputLog().back().kind, Kind::Release);
-  EXPECT_TRUE(PausesOverTheirBound().empty());
+  for (const Gap& gap : PausesOverTheirBound())
+    ADD_FAILURE() << "a pause of " << gap.us << " us before input " << gap.index
+                  << " of " << sim::InputLog().size()
+                  << ", over the prescribed " << gap.boundUs;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -396,5 +385,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& info) {
       return info.param.name;
     });
+
+// A puzzle that sends a dropped piece back when the pointer rested less than
+// 100 ms over its place before the release: the quick pace's drop is
+// refused, and the same piece made once more at the prescribed pace stays.
+TEST_F(QuickPaceTest, ADropRefusedInHasteIsMadeOnceMoreUnhurried) {
+  const std::shared_ptr<PracticeModel> model =
+      AttachPracticeToSim(WideTrayPuzzle(0));
+  auto lastMoveUs = std::make_shared<int64_t>(0);
+  sim::Application application;
+  application.onPointer = [model, lastMoveUs](const InputRecord& input) {
+    int32_t y = input.y;
+    if (input.kind == Kind::Move) *lastMoveUs = input.timeUs;
+    if (input.kind == Kind::Release && model->drag.kind == DragKind::Piece &&
+        input.timeUs - *lastMoveUs < 100'000)
+      y = model->layout.trayTop;
+    if (ApplyPointer(*model, PointerKindOf(input), input.x, y))
+      sim::MarkScreenChanged();
+  };
+  application.render = [model](const desktop::PixelTarget& target) {
+    RenderPicture(*model, target);
+  };
+  sim::SetApplication(application);
+  sim::MarkScreenChanged();
+
+  const std::string title = Run(Pace::Quick);
+
+  EXPECT_EQ(title.rfind("solver time=", 0), 0u) << title;
+  EXPECT_TRUE(IsSolved(*model)) << StatusText(*model);
+  // Every piece twice: hurried, then unhurried.
+  int drops = 0;
+  for (const InputRecord& input : sim::InputLog())
+    drops += input.kind == Kind::Release && input.x > model->layout.boardLeft &&
+             input.y < model->layout.trayTop;
+  EXPECT_EQ(drops, 2 * PieceCount(*model));
+  EXPECT_FALSE(sim::LeftButtonDown());
+}
 
 }  // namespace

@@ -49,6 +49,33 @@ TEST_F(ReadCommandTest, PrintsThePuzzleItRead) {
   EXPECT_EQ(read.pieces, puzzle_.pieces);
 }
 
+// Pieces of one cell to ten, in a tray drawn at the board's pitch or at one
+// of its own, flat, bevelled or outlined.
+TEST_F(ReadCommandTest, ReadsEveryWayATrayDrawsItsPieces) {
+  const Puzzle puzzle = GeneratePuzzle({.width = 9,
+                                        .height = 5,
+                                        .seed = 2,
+                                        .smallestPiece = 1,
+                                        .largestPiece = 10});
+  const PracticeSettings drawings[] = {
+      {.edges = CellEdges::Bevel},
+      {.trayPitch = 24, .edges = CellEdges::Outline},
+      {.trayPitch = 20,
+       .edges = CellEdges::Bevel,
+       .pieces = PieceDrawing::Cells},
+      {.pitch = 30, .cell = 26, .trayPitch = 22}};
+  for (const PracticeSettings& drawing : drawings) {
+    SCOPED_TRACE(drawing.trayPitch);
+    const CommandResult result = RunRead(Screenshot(puzzle, drawing));
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    Puzzle read;
+    PuzzleError error;
+    ASSERT_TRUE(ParsePuzzle(result.output, read, error)) << error.message;
+    EXPECT_EQ(read.board, puzzle.board);
+    EXPECT_EQ(read.pieces, puzzle.pieces);
+  }
+}
+
 // Also when the puzzle repeats its colours: the file then names one colour
 // for several pieces, which karvento-pack must take.
 TEST_F(ReadCommandTest, ItsOutputIsKarventoPacksInput) {
@@ -118,6 +145,9 @@ struct TrayCase {
   bool wide;         // WidePuzzle, three screens of tray, or one that fits
   int32_t scroll;    // the tray's scroll in the screenshot
   bool missingTray;  // --tray names a file that is not there
+  // Above 0: scrolled instead so that the first piece past the screen shows
+  // this many of its columns at the picture's right edge.
+  int32_t cutColumns;
   int exitCode;
   const char* errors;  // part of standard error; "" for none at all
 };
@@ -132,6 +162,15 @@ TEST_P(ReadTrayTest, SaysWhenItReadPartOfTheTray) {
   const Puzzle puzzle = c.wide ? WidePuzzle() : puzzle_;
   PracticeModel model = MakePracticeModel(puzzle, {});
   model.scroll = c.scroll;
+  if (c.cutColumns > 0) {
+    const int32_t width = model.settings.screenWidth;
+    const auto onScreen = [&model](size_t slot) {
+      return model.layout.viewLeft + TrayPieceX(model, slot) - model.scroll;
+    };
+    size_t slot = 0;
+    while (onScreen(slot) < width) ++slot;
+    model.scroll += onScreen(slot) - (width - c.cutColumns);
+  }
   const std::string shot = Path("shot.png");
   ASSERT_TRUE(WritePngFile(shot, Render(model)));
   const std::string tray =
@@ -157,16 +196,24 @@ TEST_P(ReadTrayTest, SaysWhenItReadPartOfTheTray) {
 INSTANTIATE_TEST_SUITE_P(
     Screenshots, ReadTrayTest,
     testing::Values(
-        TrayCase{"ATrayThatFits", false, 0, false, 0, ""},
-        TrayCase{"ATrayWiderThanTheScreen", true, 0, false, 3,
+        TrayCase{"ATrayThatFits", false, 0, false, 0, 0, ""},
+        TrayCase{"ATrayWiderThanTheScreen", true, 0, false, 0, 3,
                  "read part of the tray: "},
         // Pieces cut by the edge, a screen further on.
-        TrayCase{"AScrolledWideTray", true, 1000, false, 3,
+        TrayCase{"AScrolledWideTray", true, 1000, false, 0, 3,
                  "in its first 1920 columns, and it may go on past the "
                  "picture's right edge"},
-        TrayCase{"AMissingTrayFile", false, 0, true, 0,
+        // A piece showing less than a cell at the edge, far from the one
+        // before: nothing of it can be read, yet the tray goes on.
+        TrayCase{"APieceCutToOneColumn", true, 0, false, 1, 3,
+                 "read part of the tray"},
+        TrayCase{"APieceCutToTwentyOneColumns", true, 0, false, 21, 3,
+                 "read part of the tray"},
+        TrayCase{"APieceCutToTwentyNineColumns", true, 0, false, 29, 3,
+                 "read part of the tray"},
+        TrayCase{"AMissingTrayFile", false, 0, true, 0, 0,
                  "no-tray.png is not there; reading the screenshot's strip"},
-        TrayCase{"AMissingTrayFileOfAWideTray", true, 0, true, 3,
+        TrayCase{"AMissingTrayFileOfAWideTray", true, 0, true, 0, 3,
                  "read part of the tray"}),
     [](const testing::TestParamInfo<TrayCase>& info) {
       return info.param.name;

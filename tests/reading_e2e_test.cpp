@@ -103,6 +103,11 @@ struct ReadCase {
   GeneratorSettings generator;
   const char* file;
   int32_t minScreens;  // the tray reaches into this many screen widths
+  // How the tray draws its pieces: at a pitch of its own (0: the board's),
+  // as blocks or separate cells, flat, bevelled or outlined.
+  int32_t trayPitch = 0;
+  PieceDrawing drawing = PieceDrawing::Blocks;
+  CellEdges edges = CellEdges::Flat;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -125,6 +130,9 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
   PracticeSettings settings;
   settings.pitch = c.pitch;
   settings.cell = c.cell;
+  settings.trayPitch = c.trayPitch;
+  settings.pieces = c.drawing;
+  settings.edges = c.edges;
   const std::shared_ptr<PracticeModel> model =
       StartDesktop(c.screenWidth, c.screenHeight, puzzle, settings);
   ASSERT_GT(TrayContentWidth(*model), (c.minScreens - 1) * c.screenWidth);
@@ -149,11 +157,19 @@ TEST_P(ReadingEndToEndTest, ReadsThePuzzlesOwnShapesInTrayOrder) {
     EXPECT_EQ(pieces[i].masks, expectedPieces[i].masks) << "piece " << i;
   }
   EXPECT_EQ(boardPitch, c.pitch);
-  // The first piece's top-left cell is drawn pitch-sized at (firstPieceX,
-  // pieceTop); the division lines may take a pixel off either side.
-  const long double half = (c.pitch - 1) / 2.0L;
+  // The first piece's top-left cell is drawn at (firstPieceX, pieceTop),
+  // a tray pitch wide as a block; the division lines may take a pixel off
+  // either side.
+  const int32_t trayPitch = TrayPitch(model->settings);
+  const int32_t side = c.drawing == PieceDrawing::Blocks
+                           ? trayPitch
+                           : (c.cell * trayPitch + c.pitch / 2) / c.pitch;
+  const long double half = (side - 1) / 2.0L;
   EXPECT_LE(std::abs(trayLeftX - (firstPieceX + half)), 1.0L);
   EXPECT_LE(std::abs(trayTopY - (model->layout.pieceTop + half)), 1.0L);
+  for (const PieceSighting& seen : pieceSightings)
+    EXPECT_NEAR(static_cast<double>(seen.trayPitch), trayPitch,
+                0.02 * trayPitch);
 
   EXPECT_EQ(model->scroll, 0);
   EXPECT_FALSE(sim::LeftButtonDown());
@@ -192,7 +208,32 @@ INSTANTIATE_TEST_SUITE_P(
                 .width = 20, .height = 12, .seed = 7, .blockedFraction = 0.05},
             nullptr, 1},
         ReadCase{"ShippedWideTray", 1920, 1080, 40, 36, {}, "wide-tray.txt", 3},
-        ReadCase{"ShippedHoles", 1920, 1080, 40, 36, {}, "holes.txt", 1}),
+        ReadCase{"ShippedHoles", 1920, 1080, 40, 36, {}, "holes.txt", 1},
+        ReadCase{"PiecesOfOneToTenCellsBevelled", 1920, 1080, 40, 36,
+                 GeneratorSettings{.width = 14,
+                                   .height = 8,
+                                   .seed = 8,
+                                   .smallestPiece = 1,
+                                   .largestPiece = 10},
+                 nullptr, 1, 0, PieceDrawing::Blocks, CellEdges::Bevel},
+        ReadCase{"TrayAtHalfThePitch", 1920, 1080, 40, 36,
+                 GeneratorSettings{.width = 12,
+                                   .height = 7,
+                                   .seed = 9,
+                                   .smallestPiece = 1,
+                                   .largestPiece = 6},
+                 nullptr, 1, 20},
+        ReadCase{"TrayAtTwoThirdsOutlinedCells", 1920, 1080, 36, 32,
+                 GeneratorSettings{.width = 12, .height = 8, .seed = 10},
+                 nullptr, 1, 24, PieceDrawing::Cells, CellEdges::Outline},
+        ReadCase{"TrayAtThreeQuartersBevelledCellsTwoScreens", 1920, 1080, 40,
+                 36,
+                 GeneratorSettings{.width = 20,
+                                   .height = 10,
+                                   .seed = 11,
+                                   .smallestPiece = 2,
+                                   .largestPiece = 8},
+                 nullptr, 2, 30, PieceDrawing::Cells, CellEdges::Bevel}),
     NamedByPrintout{});
 
 TEST(ReadingEndToEndFailureTest, ATrayThatKeepsChangingIsScrolledBack) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -23,6 +24,7 @@
 #include "puzzles/puzzle_file.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
+#include "tests/case_names.h"
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"
 #include "vision/png_file.h"
@@ -270,8 +272,16 @@ void FailMovingAside(const fs::path& from, const fs::path& to,
 
 void FailMovingIn(const fs::path& from, const fs::path& to,
                   std::error_code& error) {
-  if (from.extension() == ".partial")
+  if (from.extension() == ".new")
     error = std::make_error_code(std::errc::device_or_resource_busy);
+  else
+    RenameFolder(from, to, error);
+}
+
+void FailMarkingWhole(const fs::path& from, const fs::path& to,
+                      std::error_code& error) {
+  if (from.extension() == ".partial")
+    error = std::make_error_code(std::errc::no_space_on_device);
   else
     RenameFolder(from, to, error);
 }
@@ -303,11 +313,94 @@ TEST_P(FailedSwapTest, KeepsThePreviousRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Swaps, FailedSwapTest,
-    testing::Values(SwapCase{"MovingTheOldAsideFails", FailMovingAside},
+    testing::Values(SwapCase{"MarkingTheNewWholeFails", FailMarkingWhole},
+                    SwapCase{"MovingTheOldAsideFails", FailMovingAside},
                     SwapCase{"MovingTheNewInFails", FailMovingIn}),
     [](const testing::TestParamInfo<SwapCase>& info) {
       return info.param.name;
     });
+
+// The process stops (a crash, the power) at one rename of a write: one
+// whole record is left beside the folder if not in it, and the next write,
+// stopped itself before its own swap, has first put the newest whole one in
+// place. A write after that ends with nothing beside the record.
+struct ProcessStopped {};
+int renamesBeforeTheStop = 0;
+
+void StopAtRename(const fs::path& from, const fs::path& to,
+                  std::error_code& error) {
+  if (renamesBeforeTheStop-- == 0) throw ProcessStopped{};
+  RenameFolder(from, to, error);
+}
+
+// The next write's own first rename, its record written aside.
+void StopAtOwnRename(const fs::path& from, const fs::path& to,
+                     std::error_code& error) {
+  if (from.extension() == ".partial") throw ProcessStopped{};
+  RenameFolder(from, to, error);
+}
+
+struct StopCase {
+  const char* name;
+  int renamesBefore;
+  bool newOneIn;  // the stopped write's record is the one in place after
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class StoppedWriteTest : public RunRecordTest,
+                         public testing::WithParamInterface<StopCase> {
+ protected:
+  static RunRecord Titled(const char* title) {
+    RunRecord record;
+    record.title = title;
+    return record;
+  }
+  std::vector<std::string> WholeRecords() const {
+    std::vector<std::string> texts;
+    for (const char* suffix : {"", ".new", ".previous"}) {
+      fs::path place = Record();
+      place += suffix;
+      if (fs::exists(place / "run.txt"))
+        texts.push_back(ReadText(place / "run.txt"));
+    }
+    return texts;
+  }
+  size_t EntriesBeside() const {
+    return static_cast<size_t>(std::distance(
+        fs::directory_iterator(folder_ / "state"), fs::directory_iterator()));
+  }
+};
+
+TEST_P(StoppedWriteTest, LeavesOneWholeRecordAndTheNextWriteCompletesIt) {
+  const RunRecord first = Titled("solver: no board found");
+  const RunRecord second = Titled("solver: no tray found");
+  ASSERT_TRUE(WriteRunRecord(Record(), first));
+  renamesBeforeTheStop = GetParam().renamesBefore;
+  EXPECT_THROW(WriteRunRecord(Record(), second, StopAtRename), ProcessStopped);
+  const std::vector<std::string> left = WholeRecords();
+  EXPECT_TRUE(
+      std::find(left.begin(), left.end(), RunText(first)) != left.end() ||
+      std::find(left.begin(), left.end(), RunText(second)) != left.end());
+
+  EXPECT_THROW(
+      WriteRunRecord(Record(), Titled("solver: cancelled"), StopAtOwnRename),
+      ProcessStopped);
+  EXPECT_EQ(ReadText(Record() / "run.txt"),
+            RunText(GetParam().newOneIn ? second : first));
+
+  const RunRecord last = Titled("solver: screen cannot be read");
+  EXPECT_TRUE(WriteRunRecord(Record(), last));
+  EXPECT_EQ(ReadText(Record() / "run.txt"), RunText(last));
+  EXPECT_EQ(EntriesBeside(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, StoppedWriteTest,
+    testing::Values(StopCase{"BeforeMarkingItWhole", 0, false},
+                    StopCase{"BeforeMovingTheOldAside", 1, true},
+                    StopCase{"BetweenTheTwoMoves", 2, true}),
+    NamedByPrintout{});
 
 TEST_F(RunRecordTest, AFolderThatCannotBeWrittenLeavesTheRunsOwnTitle) {
   // The state folder would lie inside a plain file.

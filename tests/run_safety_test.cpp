@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <fstream>
-#include <new>
-#include <sstream>
-#include <stdexcept>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <regex>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/case_names.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -45,12 +46,12 @@ class RunSafetyTest : public ScratchFolder {
     ScratchFolder::SetUp();
     sim::Reset(1280, 800);
     sim::SetUserStateFolder(folder_);
-    searchStack.clear();  // the mid-search faults wait for the search to fill it
+    searchStack
+        .clear();  // the mid-search faults wait for the search to fill it
   }
 
-  void AttachPuzzle(GeneratorSettings settings = {.width = 5,
-                                                  .height = 3,
-                                                  .seed = 4}) {
+  void AttachPuzzle(GeneratorSettings settings = {
+                        .width = 5, .height = 3, .seed = 4}) {
     model_ = AttachPracticeToSim(GeneratePuzzle(settings));
   }
 
@@ -150,7 +151,8 @@ class UserStopTest : public RunSafetyTest,
       case Moment::TrayScan:
         return model_->drag.kind == DragKind::Scroll;
       case Moment::Drag:
-        return model_->drag.kind == DragKind::Piece && PlacedCount(*model_) == 1;
+        return model_->drag.kind == DragKind::Piece &&
+               PlacedCount(*model_) == 1;
       case Moment::Search:
         return false;
     }
@@ -163,8 +165,7 @@ class UserStopTest : public RunSafetyTest,
     });
     // The keyboard is all the run looks at while it searches.
     sim::PressEscapeWhen([this] {
-      if (GetParam().moment == Moment::Search && !searchStack.empty())
-        Strike();
+      if (GetParam().moment == Moment::Search && !searchStack.empty()) Strike();
       return escapeDown_;
     });
   }
@@ -295,14 +296,12 @@ TEST_P(QueuedAfterStopTest, AStopEndsTheQueuedRunsToo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, QueuedAfterStopTest,
-    testing::Values(
-        QueuedCase{"HotKey", [] { sim::PostHotKey(1); }},
-        QueuedCase{"SolveRequest",
-                   [] { desktop::PostSolveRequest(kWindowClassName); }},
-        QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
-    [](const testing::TestParamInfo<QueuedCase>& info) {
-      return info.param.name;
-    });
+    testing::Values(QueuedCase{"HotKey", [] { sim::PostHotKey(1); }},
+                    QueuedCase{
+                        "SolveRequest",
+                        [] { desktop::PostSolveRequest(kWindowClassName); }},
+                    QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
+    NamedByPrintout{});
 
 TEST_F(RunSafetyTest, EscapeHeldWhenTheRunStartsSendsNothing) {
   AttachPuzzle();
@@ -380,22 +379,19 @@ TEST_P(RunFailureTest, EndsTheRunWithItsTitleAndTheWindowGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunFailureTest,
-    testing::Values(
-        FailureCase{"OutOfMemoryMidScan", Moment::TrayScan, true,
-                    "solver: out of memory"},
-        FailureCase{"OutOfMemoryMidSearch", Moment::Search, true,
-                    "solver: out of memory"},
-        FailureCase{"OutOfMemoryMidDrag", Moment::Drag, true,
-                    "solver: out of memory"},
-        FailureCase{"InternalErrorMidScan", Moment::TrayScan, false,
-                    "solver: internal error"},
-        FailureCase{"InternalErrorMidSearch", Moment::Search, false,
-                    "solver: internal error"},
-        FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
-                    "solver: internal error"}),
-    [](const testing::TestParamInfo<FailureCase>& info) {
-      return info.param.name;
-    });
+    testing::Values(FailureCase{"OutOfMemoryMidScan", Moment::TrayScan, true,
+                                "solver: out of memory"},
+                    FailureCase{"OutOfMemoryMidSearch", Moment::Search, true,
+                                "solver: out of memory"},
+                    FailureCase{"OutOfMemoryMidDrag", Moment::Drag, true,
+                                "solver: out of memory"},
+                    FailureCase{"InternalErrorMidScan", Moment::TrayScan, false,
+                                "solver: internal error"},
+                    FailureCase{"InternalErrorMidSearch", Moment::Search, false,
+                                "solver: internal error"},
+                    FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
+                                "solver: internal error"}),
+    NamedByPrintout{});
 
 // --- Bounded waits and refusals ---------------------------------------------
 
@@ -483,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
-// --- The puzzle ---------------------------------------------------------------
+// --- The puzzle
+// ---------------------------------------------------------------
 
 TEST_F(RunSafetyTest, APuzzleThatIgnoresADropEndsTheRun) {
   AttachPuzzle();
@@ -525,7 +522,8 @@ TEST_F(RunSafetyTest, APuzzleThatIgnoresADropEndsTheRun) {
   EXPECT_FALSE(sim::LeftButtonDown());
 }
 
-// --- The window keeps answering -----------------------------------------------
+// --- The window keeps answering
+// -----------------------------------------------
 
 TEST_F(RunSafetyTest, AHotKeyPressedDuringARunRunsAgainAfterIt) {
   AttachPuzzle();

@@ -60,7 +60,9 @@ TEST_P(HandoverTest, SameOutcomeAsOneSearchAfterTheOther) {
   const Puzzle puzzle = ShapePuzzleFromLayout(c.layout, c.order);
   ASSERT_EQ(RunPrescribedSearch(puzzle.board, puzzle.pieces, c.budget),
             PrescribedStop::BudgetSpent);
-  ASSERT_EQ(CompleteSearch(puzzle.board, puzzle.pieces), PackingOutcome::Found);
+  ASSERT_EQ(RecordCompleteResult(FindPacking(puzzle.board, puzzle.pieces),
+                                 puzzle.pieces),
+            PackingOutcome::Found);
   const int64_t steps = stepCount;
   const std::vector<uint16_t> currents = Currents();
   for (int run = 0; run < 3; ++run) {

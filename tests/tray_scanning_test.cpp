@@ -95,6 +95,9 @@ struct ScrollingTray {
   // After every other drag that moved it, the tray rests this many pixels
   // short of its place and creeps there at the next press.
   int32_t creep = 0;
+  // Once at its end, the tray no longer moves to the right: the long drags
+  // back, or this many of them, leave it where it is.
+  int32_t stuckDragsBack = 0;
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
@@ -147,7 +150,9 @@ struct ScrollingTray {
     } else if (!easeLooks || held) {
       shownOffset = offset;
     } else if (shownOffset != offset) {
-      shownOffset += (offset - shownOffset + (offset > shownOffset)) / 2;
+      // Half the way, rounded away from zero, so that it arrives.
+      const int32_t way = offset - shownOffset;
+      shownOffset += (way + (way > 0 ? 1 : -1)) / 2;
       sim::MarkScreenChanged();  // still on its way
     }
     Fill(screen, 0, 0, width, height, kBackground);
@@ -186,6 +191,11 @@ struct ScrollingTray {
         pressOffset = offset;
         break;
       case InputRecord::Kind::Move:
+        if (held && stuckDragsBack > 0 && offset == MaxOffset() &&
+            input.x > pressX) {
+          --stuckDragsBack;
+          held = false;
+        }
         if (held)
           offset = std::clamp(pressOffset - (input.x - pressX) * follow / 100,
                               0, MaxOffset());
@@ -424,9 +434,10 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
 
   ASSERT_EQ(ScanTray(), ReadOutcome::Read);
 
-  EXPECT_EQ(trayLeftColumn, tray.ViewLeft());
-  EXPECT_EQ(trayRightColumn, tray.ViewRight());
-  EXPECT_EQ(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+  EXPECT_EQ(stripLeftColumn, tray.ViewLeft());
+  EXPECT_EQ(stripRightColumn, tray.ViewRight());
+  EXPECT_EQ(std::accumulate(trayScrollBackSteps.begin(),
+                            trayScrollBackSteps.end(), 0),
             startOffset);
   EXPECT_EQ(std::accumulate(trayScrollSteps.begin(), trayScrollSteps.end(), 0),
             tray.MaxOffset());
@@ -446,8 +457,8 @@ TEST_P(PlacementTest, ReadsTheWholeTrayFromItsStartInsideTheStrip) {
     }
   EXPECT_EQ(tray.offset, 0);
   for (const InputRecord& record : sim::InputLog()) {
-    EXPECT_GE(record.x, trayLeftColumn + c.originX);
-    EXPECT_LT(record.x, trayRightColumn + c.originX);
+    EXPECT_GE(record.x, stripLeftColumn + c.originX);
+    EXPECT_LT(record.x, stripRightColumn + c.originX);
     EXPECT_EQ(record.y, trayTopRow);
   }
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
@@ -582,6 +593,47 @@ INSTANTIATE_TEST_SUITE_P(
                     UnexplainedMoveCase{"ChangingWhereItStands", 100, 16}),
     NamedByPrintout{});
 
+// The drags back after the scan are checked by sight: a tray that did not
+// follow them is dragged right, measured, as the scan does; one that never
+// comes back ends the reading with its own outcome, the button up.
+struct ComingBackCase {
+  const char* name;
+  int32_t stuckDragsBack;
+  ReadOutcome outcome;
+};
+
+void PrintTo(const ComingBackCase& c, std::ostream* os) { *os << c.name; }
+
+class ComingBackTest : public TrayScanningTest,
+                       public testing::WithParamInterface<ComingBackCase> {};
+
+TEST_P(ComingBackTest, ChecksTheTrayReachedItsStart) {
+  ScrollingTray tray;
+  tray.contentWidth = 2 * tray.width + 130;
+  tray.stuckDragsBack = GetParam().stuckDragsBack;
+  Attach(tray);
+  ASSERT_GT(boardMeanArea = ReadBoard(), 0);
+
+  EXPECT_EQ(ScanTray(), GetParam().outcome);
+
+  ASSERT_EQ(trayFrame.width, tray.contentWidth);
+  if (GetParam().outcome == ReadOutcome::Read) {
+    EXPECT_EQ(tray.offset, 0);
+  }
+  EXPECT_FALSE(sim::LeftButtonDown());
+  EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trays, ComingBackTest,
+    testing::Values(ComingBackCase{"FollowsTheDragsBack", 0, ReadOutcome::Read},
+                    // The first long drag back is lost; the measured drags
+                    // bring it back.
+                    ComingBackCase{"MissesOneDragBack", 1, ReadOutcome::Read},
+                    ComingBackCase{"NeverComesBack", 1000,
+                                   ReadOutcome::TrayNotBack}),
+    NamedByPrintout{});
+
 TEST_F(TrayScanningTest, PacesEachScrollingPassAndEachDragBack) {
   ScrollingTray tray;
   tray.contentWidth = tray.width + 200;  // one step, then settled
@@ -703,7 +755,8 @@ TEST_F(TrayScanningTest, ATrayWithNoStartInReachIsNotReadAtAll) {
 
   EXPECT_TRUE(trayScrollSteps.empty());
   EXPECT_EQ(trayFrame.width, 0);
-  EXPECT_GT(std::accumulate(trayRewindSteps.begin(), trayRewindSteps.end(), 0),
+  EXPECT_GT(std::accumulate(trayScrollBackSteps.begin(),
+                            trayScrollBackSteps.end(), 0),
             (kMaxTrayScreens - 1) * tray.width);
   EXPECT_EQ(Count(InputRecord::Kind::Release), Count(InputRecord::Kind::Press));
   EXPECT_FALSE(sim::LeftButtonDown());

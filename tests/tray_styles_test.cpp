@@ -1,6 +1,8 @@
 // Real trays differ: pitch, flat or textured background, pieces drawn as
-// blocks or as separate cells, boards high or low, trays that end right
-// after their last piece. Each style crossed with each tray width is read
+// blocks or as separate cells, flat, bevelled or outlined, at the board's
+// pitch or one of the tray's own, of one cell to ten, aligned and refilled
+// in several ways, boards high or low, trays that end right after their
+// last piece. Each style crossed with each tray width is read
 // exactly as the puzzle holds it, and solved, on the simulated desktop.
 #include <gtest/gtest.h>
 
@@ -26,6 +28,9 @@ constexpr int32_t kScreenHeight = 1080;
 struct StyleCase {
   const char* name;
   PuzzleStyle style;
+  int smallestPiece = 3;  // cells per generated piece
+  int largestPiece = 6;
+  uint64_t seed = 21;  // of a puzzle that the search settles quickly
 };
 
 // How far the tray reaches past the screen.
@@ -88,8 +93,10 @@ class TrayStylesTest : public testing::TestWithParam<TrayCase> {};
 
 TEST_P(TrayStylesTest, ReadsThePuzzleExactlyAndSolvesIt) {
   const TrayCase& c = GetParam();
-  GeneratorSettings generator{.width = 16, .height = 8, .seed = 21};
+  GeneratorSettings generator{.width = 16, .height = 8, .seed = c.style.seed};
   generator.style = c.style.style;
+  generator.smallestPiece = c.style.smallestPiece;
+  generator.largestPiece = c.style.largestPiece;
   if (c.width == TrayWidth::FlushPiece) generator.style.trayMargin = 0;
   const Puzzle puzzle = GeneratePuzzle(generator);
   // On a screen one pixel wide the content width is the tray's own.
@@ -147,6 +154,24 @@ const StyleCase kStyles[] = {
                                    .pieces = PieceDrawing::Cells,
                                    .tray = TrayBackground::Flat,
                                    .board = BoardPlacement::Low}},
+    {"Bevel40PiecesOfOneToTenCells", PuzzleStyle{.edges = CellEdges::Bevel},
+     1, 10, 5},
+    {"TrayPitch24OfThe40OutlinedCells",
+     PuzzleStyle{.pieces = PieceDrawing::Cells,
+                 .trayPitch = 24,
+                 .edges = CellEdges::Outline}},
+    {"TrayPitch20OfThe40BevelCentred",
+     PuzzleStyle{.align = PieceAlignment::Centre,
+                 .trayPitch = 20,
+                 .edges = CellEdges::Bevel},
+     1, 6},
+    {"TrayPitch27OfThe36FlatBottomHiddenHeld",
+     PuzzleStyle{.pitch = 36,
+                 .tray = TrayBackground::Flat,
+                 .align = PieceAlignment::Bottom,
+                 .held = HeldDrawing::Hidden,
+                 .trayPitch = 27},
+     2, 8},
 };
 
 std::vector<TrayCase> AllCases() {

@@ -109,8 +109,8 @@ bool WriteAnnotated(const std::string& path, const ScreenFrame& shot,
   ScreenFrame canvas;
   AssignFrame(canvas, shot);
   if (tray != nullptr && StripWasFound(outcome)) {
-    SetFrameWidth(canvas, std::max(canvas.width, trayLeftColumn + tray->width));
-    CopyFrame(canvas, trayLeftColumn, trayTopRow, tray->width, tray->height,
+    SetFrameWidth(canvas, std::max(canvas.width, stripLeftColumn + tray->width));
+    CopyFrame(canvas, stripLeftColumn, trayTopRow, tray->width, tray->height,
               *tray, 0, 0);
   }
   DrawReading(canvas, outcome);

@@ -99,35 +99,30 @@ void DrawBoard(ScreenFrame& canvas) {
 void DrawStrip(ScreenFrame& canvas) {
   // Along the strip, or the stitched tray drawn in its place.
   const int32_t right =
-      trayLeftColumn +
-      std::max(trayRightColumn - trayLeftColumn, trayFrame.width);
-  FillBox(canvas, trayLeftColumn, trayTopRow, right, trayTopRow + kLine,
+      stripLeftColumn +
+      std::max(stripRightColumn - stripLeftColumn, trayFrame.width);
+  FillBox(canvas, stripLeftColumn, trayTopRow, right, trayTopRow + kLine,
           kStripMark);
-  FillBox(canvas, trayLeftColumn, trayEndRow, right, trayEndRow + kLine,
+  FillBox(canvas, stripLeftColumn, trayEndRow, right, trayEndRow + kLine,
           kStripMark);
 }
 
 void DrawPiece(ScreenFrame& canvas, size_t index) {
-  const elem& piece = pieces[index];
   const PieceSighting& seen = pieceSightings[index];
   // The piece's box and centres in strip coordinates, moved onto the canvas.
   ColourEntry box = seen.colour;
-  box.minX += trayLeftColumn;
-  box.maxX += trayLeftColumn;
-  const int32_t left = seen.firstCentreX + trayLeftColumn;
+  box.minX += stripLeftColumn;
+  box.maxX += stripLeftColumn;
   const int32_t top = trayTopRow;
   OutlineBox(canvas, box.minX - kLine, box.minY + top - kLine,
              box.maxX + 1 + kLine, box.maxY + 1 + top + kLine, kPieceMark);
-  for (int32_t row = 0; row < piece.rows; ++row)
-    for (int32_t col = 0; col < piece.cols; ++col) {
-      if (!ColumnBit(piece.masks[static_cast<size_t>(row)], piece.cols, col))
-        continue;
-      const int32_t x = RoundHalfUp(left + col * boardPitch);
-      const int32_t y = RoundHalfUp(seen.firstCentreY + top + row * boardPitch);
-      const int32_t side = std::max(Scaled(boardPitch, 0.3L), 3 * kLine);
-      Dot(canvas, x, y, side, kPieceCellRing);
-      Dot(canvas, x, y, side - 2 * kLine, kPieceCellMark);
-    }
+  const int32_t side = std::max(Scaled(seen.trayPitch, 0.3L), 3 * kLine);
+  for (const PixelPosition& centre : seen.cellCentres) {
+    const int32_t x = centre.x + stripLeftColumn;
+    const int32_t y = centre.y + top;
+    Dot(canvas, x, y, side, kPieceCellRing);
+    Dot(canvas, x, y, side - 2 * kLine, kPieceCellMark);
+  }
   const int32_t labelHeight = 7 * kTextScale + 2 * kLine;
   Label(canvas, box.minX - kLine,
         std::max(box.minY + top - kLine - labelHeight, top + kLine),

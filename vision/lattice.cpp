@@ -11,10 +11,10 @@ int32_t centreMinX = 0;
 int32_t centreMinY = 0;
 int32_t centreMaxX = 0;
 int32_t centreMaxY = 0;
+std::vector<LatticeCentre> latticeCentres;
 
 namespace {
 
-constexpr int32_t kMinSquarePixels = 200;  // a square must have more
 constexpr long double kSquareTolerance = 0.01L;
 constexpr long double kAreaTolerance = 0.1L;
 constexpr int32_t kFarAway = 2147483647;
@@ -31,12 +31,12 @@ struct SquareRegion {
 
 // A filled square of side s has 4s - 4 border pixels; a region whose ratio
 // of pixels to border pixels is within 1% of that is taken for one.
-bool IsFilledSquare(const item& region) {
+bool IsFilledSquare(const item& region, int32_t minSquarePixels) {
   const int32_t c = region.pixelCount;
   const int32_t b = region.borderCount;
   // A region without border pixels is no filled square (and would divide
   // by zero below).
-  if (c <= kMinSquarePixels || b <= 0) return false;
+  if (c <= minSquarePixels || b <= 0) return false;
   const long double s = std::sqrt(static_cast<long double>(c));
   const long double q = c / ((2.0L * s - 2.0L) * 2.0L);
   const long double d = std::fabs(static_cast<long double>(c) / b - q) / q;
@@ -102,23 +102,25 @@ void BuildGrid(const std::vector<CellCentre>& kept) {
     const int32_t row = LatticeIndex(int64_t{centre.y} - centreMinY);
     const int32_t column = LatticeIndex(int64_t{centre.x} - centreMinX);
     latticeGrid[static_cast<size_t>(row)][static_cast<size_t>(column)] = 1;
+    latticeCentres.push_back({centre.x, centre.y, row, column});
   }
 }
 
 }  // namespace
 
 long double ScanLattice(uint8_t red, uint8_t green, uint8_t blue,
-                        const ScreenFrame& frame) {
+                        const ScreenFrame& frame, int32_t minSquarePixels) {
   std::vector<SquareRegion> squares;
   int32_t squareCount = 0;
   long double areaSum = 0.0L;
   regionTable.clear();
   latticeGrid.clear();
+  latticeCentres.clear();
   LabelColourRegions(red, green, blue, frame);
 
   for (size_t i = 1; i < regionTable.size(); ++i) {
     const item& region = regionTable[i];
-    if (!IsFilledSquare(region)) continue;
+    if (!IsFilledSquare(region, minSquarePixels)) continue;
     squareCount += 1;
     areaSum += region.pixelCount;
     squares.push_back({static_cast<int32_t>(i), CentreOf(region)});

@@ -16,8 +16,20 @@ extern int32_t centreMinX;
 extern int32_t centreMinY;
 extern int32_t centreMaxX;
 extern int32_t centreMaxY;
+// Each kept centre and the lattice position it took in latticeGrid.
+struct LatticeCentre {
+  int32_t x;
+  int32_t y;
+  int32_t row;
+  int32_t column;
+};
+extern std::vector<LatticeCentre> latticeCentres;
+
+// A square region must hold more pixels than this: the board's cells do.
+constexpr int32_t kBoardMinSquarePixels = 200;
 
 // Mean pixel count of all square regions found (before the 10% area filter);
-// 0 when there is none.
+// 0 when there is none. Squares of minSquarePixels or fewer are not counted.
 long double ScanLattice(uint8_t red, uint8_t green, uint8_t blue,
-                        const ScreenFrame& frame);
+                        const ScreenFrame& frame,
+                        int32_t minSquarePixels = kBoardMinSquarePixels);

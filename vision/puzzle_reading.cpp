@@ -37,10 +37,10 @@ ReadOutcome TakeStillTray(const PictureSource& source) {
   if (source.stitchedTray != nullptr) {
     AssignFrame(trayFrame, *source.stitchedTray);
   } else {
-    SetFrameSize(trayFrame, trayRightColumn - trayLeftColumn,
+    SetFrameSize(trayFrame, stripRightColumn - stripLeftColumn,
                  trayEndRow - trayTopRow);
     CopyFrame(trayFrame, 0, 0, trayFrame.width, trayFrame.height,
-              *source.screenshot, trayLeftColumn, trayTopRow);
+              *source.screenshot, stripLeftColumn, trayTopRow);
   }
   return ReadOutcome::Read;
 }
@@ -64,7 +64,7 @@ ReadOutcome ReadPuzzle(const PictureSource& source, ReadingWatcher& watcher) {
   });
   if (outcome != ReadOutcome::Read) return outcome;
   return Stage(watcher, ReadingStage::Pieces, [] {
-    return ExtractPieces(boardMeanArea, trayTopRow, trayLeftColumn);
+    return ExtractPieces(boardMeanArea, trayTopRow, stripLeftColumn);
   });
 }
 
@@ -91,7 +91,29 @@ bool PieceReachesTrayEnd(size_t piece) {
   return pieceSightings[piece].colour.maxX >= trayFrame.width - 1;
 }
 
+namespace {
+
+// Something as tall as half a board cell in the strip's last column, where
+// that is the picture's own: a piece the picture's edge cuts, however
+// little of it shows (a scroll bar is thinner). The extraction has turned
+// the tray's background black.
+bool PieceCutByThePictureEdge() {
+  if (stripRightColumn < screenFrame.width || trayFrame.width <= 0) return false;
+  const int32_t tallEnough = std::max(1, RoundHalfUp(boardPitch / 2));
+  const int32_t lastColumn = trayFrame.width - 1;
+  int32_t run = 0;
+  for (int32_t y = 0; y < trayFrame.height; ++y) {
+    const uint8_t* p = PixelAt(trayFrame, lastColumn, y);
+    run = (p[0] | p[1] | p[2]) == 0 ? 0 : run + 1;
+    if (run >= tallEnough) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TrayMayContinue() {
+  if (PieceCutByThePictureEdge()) return true;
   if (pieceSightings.empty()) return false;
   int32_t widestGap = RoundHalfUp(boardPitch);
   int32_t lastEnd = pieceSightings.front().colour.maxX;

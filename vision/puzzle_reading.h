@@ -52,7 +52,8 @@ bool PiecesWereRead(ReadOutcome outcome);
 bool PieceReachesTrayEnd(size_t piece);
 
 // The tray may go on past the picture's right edge: a piece reaches that
-// edge, or the tray background after the last piece is no wider than the
-// widest gap between two pieces (at least a pitch), so the next piece may
-// start just beyond. Only a stitched tray is known to be whole.
+// edge (read, or too little of it shown to be read), or the tray background
+// after the last piece is no wider than the widest gap between two pieces (at
+// least a pitch), so the next piece may start just beyond. Only a stitched tray
+// is known to be whole.
 bool TrayMayContinue();

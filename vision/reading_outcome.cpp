@@ -18,6 +18,8 @@ const char* ReadingWords(ReadOutcome outcome) {
       return "tray not at its start";
     case ReadOutcome::TrayDoesNotSettle:
       return "tray does not settle";
+    case ReadOutcome::TrayNotBack:
+      return "tray did not come back";
     case ReadOutcome::NoPieces:
       return "no pieces found";
   }

@@ -11,6 +11,7 @@ enum class ReadOutcome {
   TrayTooNarrow,      // a strip too narrow for a scrolling drag: untouched
   TrayNotAtStart,     // dragged right, the tray never stopped: not read
   TrayDoesNotSettle,  // the tray kept moving; it was scrolled back
+  TrayNotBack,        // read, but dragged back it did not reach its start
   NoPieces,           // no colour in the tray read as a piece
 };
 

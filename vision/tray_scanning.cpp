@@ -15,11 +15,11 @@
 long double boardMeanArea = 0;
 int32_t trayTopRow = 0;
 int32_t trayEndRow = 0;
-int32_t trayLeftColumn = 0;
-int32_t trayRightColumn = 0;
+int32_t stripLeftColumn = 0;
+int32_t stripRightColumn = 0;
 int32_t dragStep = 0;
 std::vector<int32_t> trayScrollSteps;
-std::vector<int32_t> trayRewindSteps;
+std::vector<int32_t> trayScrollBackSteps;
 
 namespace {
 
@@ -30,12 +30,12 @@ constexpr int32_t kScrollBackPause = 1;  // ticks around each drag back
 constexpr int32_t kLookPause = 5;
 constexpr int32_t kMaxLooks = 25;
 
-int32_t StripWidth() { return trayRightColumn - trayLeftColumn; }
+int32_t StripWidth() { return stripRightColumn - stripLeftColumn; }
 
 // The strip as the screen shows it now.
 void LookAtStrip(ScreenFrame& look) {
   SetFrameSize(look, StripWidth(), trayEndRow - trayTopRow);
-  CopyFromScreen(look, 0, 0, look.width, look.height, trayLeftColumn,
+  CopyFromScreen(look, 0, 0, look.width, look.height, stripLeftColumn,
                  trayTopRow);
 }
 
@@ -72,7 +72,7 @@ int32_t ScrollTolerance();
 int32_t LargestScroll();
 
 // How far the tray moved from `before` to `after`: to the left, or
-// (rewinding) to the right.
+// (scrolling back) to the right.
 ScrollMeasurement MeasureBetween(const ScreenFrame& before,
                                  const ScreenFrame& after, bool leftwards) {
   return leftwards
@@ -80,30 +80,59 @@ ScrollMeasurement MeasureBetween(const ScreenFrame& before,
              : MeasureScroll(after, before, LargestScroll(), ScrollTolerance());
 }
 
+// The pictures and what the drags taught about the strip's rows.
+struct Scan {
+  ScreenFrame start;  // the strip once the tray was at its start
+  ScreenFrame before;
+  ScreenFrame after;
+  ScreenFrame spare;
+  std::vector<uint8_t> movedOtherwise;  // per strip row: a decoration
+  int64_t moveSentAt = 0;  // performance counter at the last drag's move
+};
+
 // One drag along the strip's top row (tray background), pressed `from`
-// columns right of the strip's left edge and released at `to`. In quick
-// pace the pauses after the move and the release end once the strip shows
-// the whole move from `before`, every row of it. `spare` is scratch.
-void DragTray(int32_t from, int32_t to, const ScreenFrame& before,
-              ScreenFrame& spare) {
-  const bool leftwards = to < from;
-  const Answered moved = [&] {
-    LookAtStrip(spare);
-    const ScrollMeasurement move = MeasureBetween(before, spare, leftwards);
-    return move.consistent && move.shift > 0 &&
-           (leftwards ? UnchangedRowsFitShift(before, spare, move.shift,
-                                              ScrollTolerance())
-                      : UnchangedRowsFitShift(spare, before, move.shift,
-                                              ScrollTolerance()));
-  };
-  MoveCursor(trayLeftColumn + from, trayTopRow);
-  PauseWithoutAnswer(kDragPause);
+// columns right of the strip's left edge and released at `to`, `pause`
+// periods around each step. In quick pace the pauses after the move and the
+// release end once `moved` holds (the second no later than `quickBound`).
+// Sets moveSentAt to the performance counter at the move.
+void DragAlongTopRow(int32_t from, int32_t to, int32_t pause,
+                     const Answered& moved, int64_t& moveSentAt,
+                     int32_t quickBound = -1) {
+  MoveCursor(stripLeftColumn + from, trayTopRow);
+  PauseWithoutAnswer(pause);
   PressButton();
-  PauseWithoutAnswer(kDragPause);
-  MoveCursor(trayLeftColumn + to, trayTopRow);
-  PauseUntilAnswered(kDragPause, moved);
+  PauseWithoutAnswer(pause);
+  moveSentAt = desktop::ReadPerformanceCounter();
+  MoveCursor(stripLeftColumn + to, trayTopRow);
+  PauseUntilAnswered(pause, moved);
   ReleaseButton();
-  PauseUntilAnswered(kDragPause, moved, kQuickMoveBound);
+  PauseUntilAnswered(pause, moved, quickBound);
+}
+
+// A scrolling drag from scan.before whose pauses, in quick pace, end once
+// the strip shows the whole move, every row of it; how long that took the
+// puzzle is noted (pacing/pace.h).
+void DragTray(int32_t from, int32_t to, Scan& scan) {
+  const bool leftwards = to < from;
+  bool lagNoted = false;
+  const Answered moved = [&] {
+    LookAtStrip(scan.spare);
+    const ScrollMeasurement move =
+        MeasureBetween(scan.before, scan.spare, leftwards);
+    const bool answered =
+        move.consistent && move.shift > 0 &&
+        (leftwards ? UnchangedRowsFitShift(scan.before, scan.spare, move.shift,
+                                           ScrollTolerance())
+                   : UnchangedRowsFitShift(scan.spare, scan.before, move.shift,
+                                           ScrollTolerance()));
+    if (answered && !lagNoted) {
+      NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
+      lagNoted = true;
+    }
+    return answered;
+  };
+  DragAlongTopRow(from, to, kDragPause, moved, scan.moveSentAt,
+                  kQuickMoveBound);
 }
 
 // The stitched tray while it grows: column c holds the tray content that
@@ -127,14 +156,6 @@ void AppendColumns(StitchedTray& tray, const ScreenFrame& look,
   CopyFrame(slice, 0, 0, width, look.height, look, firstColumn, 0);
   tray.filled += width;
 }
-
-// The pictures and what the drags taught about the strip's rows.
-struct Scan {
-  ScreenFrame before;
-  ScreenFrame after;
-  ScreenFrame spare;
-  std::vector<uint8_t> movedOtherwise;  // per strip row: a decoration
-};
 
 // Every slice in order into trayFrame; rows that moved otherwise than the
 // tray show light tray background, which the reading leaves out.
@@ -170,7 +191,7 @@ int32_t ScrollTolerance() { return RoundHalfUp(cellPitch / 4); }
 int32_t LargestScroll() { return dragStep + ScrollTolerance(); }
 
 // How far the tray moved from scan.before to scan.after: to the left, or
-// (rewinding) to the right. Rows that moved otherwise are remembered.
+// (scrolling back) to the right. Rows that moved otherwise are remembered.
 ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
   const ScrollMeasurement move =
       MeasureBetween(scan.before, scan.after, leftwards);
@@ -186,17 +207,16 @@ ScrollMeasurement MeasureMove(Scan& scan, bool leftwards) {
 // as stopped.
 constexpr int32_t kLateMoveTicks = 500;  // 1 s
 
-bool StripMovesLate(const ScreenFrame& before, ScreenFrame& look,
-                    bool leftwards) {
+bool StripMovesLate(Scan& scan, bool leftwards) {
   const int32_t waited = runPace == Pace::Quick ? kQuickMoveBound : kDragPause;
-  const int32_t looks = (kLateMoveTicks - waited) / (kLookPause + 1);
-  for (int32_t i = 0; i < looks; ++i) {
-    WaitTicks(kLookPause);
-    LookAtStrip(look);
-    const ScrollMeasurement move = MeasureBetween(before, look, leftwards);
-    if (move.consistent && move.shift > 0) return true;
-  }
-  return false;
+  return WatchForLateAnswer(kLateMoveTicks - waited, kLookPause, [&] {
+    LookAtStrip(scan.spare);
+    const ScrollMeasurement move =
+        MeasureBetween(scan.before, scan.spare, leftwards);
+    if (!move.consistent || move.shift == 0) return false;
+    NotePuzzleLag(desktop::ReadPerformanceCounter() - scan.moveSentAt);
+    return true;
+  });
 }
 
 // How far the drag just made moved the tray, from scan.before to the settled
@@ -204,8 +224,7 @@ bool StripMovesLate(const ScreenFrame& before, ScreenFrame& look,
 ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
   const ScrollMeasurement move = MeasureMove(scan, leftwards);
-  if (!move.consistent || move.shift != 0 ||
-      !StripMovesLate(scan.before, scan.spare, leftwards))
+  if (!move.consistent || move.shift != 0 || !StripMovesLate(scan, leftwards))
     return move;
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
   return MeasureMove(scan, leftwards);
@@ -219,12 +238,12 @@ ReadOutcome BringTrayToStart(Scan& scan) {
   if (!LookAtSettledStrip(scan.before, scan.spare))
     return ReadOutcome::TrayDoesNotSettle;
   while (true) {
-    DragTray(trayProbeX, trayProbeX + dragStep, scan.before, scan.spare);
+    DragTray(trayProbeX, trayProbeX + dragStep, scan);
     const ScrollMeasurement move = MeasureDrag(scan, false);
     if (!move.consistent) return ReadOutcome::TrayDoesNotSettle;
     std::swap(scan.before, scan.after);
     if (move.shift == 0) return ReadOutcome::Read;
-    trayRewindSteps.push_back(move.shift);
+    trayScrollBackSteps.push_back(move.shift);
     rewound += move.shift;
     if (TrayTooWide(rewound) || OutOfTime(startCount))
       return ReadOutcome::TrayNotAtStart;
@@ -246,7 +265,7 @@ DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   const int32_t keptEnd = StripWidth() - kHeldBackColumns;
   AppendColumns(tray, scan.before, keptEnd);
   while (true) {
-    DragTray(dragStep + trayProbeX, trayProbeX, scan.before, scan.spare);
+    DragTray(dragStep + trayProbeX, trayProbeX, scan);
     const ScrollMeasurement scroll = MeasureDrag(scan, true);
     if (!scroll.consistent) return result;
     if (scroll.shift == 0) break;
@@ -262,19 +281,43 @@ DragResult DragTrayToEnd(StitchedTray& tray, Scan& scan) {
   return result;
 }
 
+// Long quick drags to the right, each nearly a strip wide, unmeasured.
 void ScrollTrayBack(int64_t draggedDistance) {
   const int32_t drags =
       ScrollBackDragCount(trayFrame.width, StripWidth(), draggedDistance);
-  for (int32_t i = 0; i < drags; ++i) {
-    MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
-    WaitTicks(kScrollBackPause);
-    PressButton();
-    WaitTicks(kScrollBackPause);
-    MoveCursor(trayRightColumn - kScrollBackMargin, trayTopRow);
-    WaitTicks(kScrollBackPause);
-    ReleaseButton();
-    WaitTicks(kScrollBackPause);
-  }
+  const Answered unseen = [] { return false; };
+  int64_t moveSentAt = 0;
+  for (int32_t i = 0; i < drags; ++i)
+    DragAlongTopRow(trayProbeX, StripWidth() - kScrollBackMargin,
+                    kScrollBackPause, unseen, moveSentAt);
+}
+
+// The strip in scan.after shows the tray as it stood at its start.
+bool BackAtStart(Scan& scan) {
+  if (!LookAtSettledStrip(scan.after, scan.spare)) return false;
+  const ScrollMeasurement move =
+      MeasureScroll(scan.start, scan.after, LargestScroll(), ScrollTolerance());
+  return move.consistent && move.shift == 0;
+}
+
+// A puzzle slower than the quick drags back shows them later: watched for
+// as long as a scrolling drag that seems not to have moved the tray.
+bool ComesBackLate(Scan& scan) {
+  return BackAtStart(scan) ||
+         WatchForLateAnswer(kLateMoveTicks, kLookPause,
+                            [&] { return BackAtStart(scan); });
+}
+
+// Brings the tray back to its start after the scan and checks it by sight:
+// a tray that did not follow the long drags is dragged right, measured as
+// the scan does, until it stops; TrayNotBack when it is still elsewhere.
+ReadOutcome ReturnTrayToStart(Scan& scan, int64_t draggedDistance) {
+  ScrollTrayBack(draggedDistance);
+  if (ComesBackLate(scan)) return ReadOutcome::Read;
+  std::swap(scan.before, scan.after);
+  if (BringTrayToStart(scan) == ReadOutcome::Read && BackAtStart(scan))
+    return ReadOutcome::Read;
+  return ReadOutcome::TrayNotBack;
 }
 
 // The board's reading blackened the capture's outer ring: a strip that
@@ -290,8 +333,8 @@ ColumnSpan ThroughTheRing(ColumnSpan strip, int32_t frameWidth) {
 ReadOutcome LookBeforePressing() {
   ScreenFrame strip;
   SetFrameSize(strip, StripWidth(), trayEndRow - trayTopRow);
-  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame, trayLeftColumn,
-            trayTopRow);
+  CopyFrame(strip, 0, 0, strip.width, strip.height, screenFrame,
+            stripLeftColumn, trayTopRow);
   if (!StripShowsAPiece(strip, boardMeanArea, cellPitch))
     return ReadOutcome::NoPieces;
   return ReadOutcome::Read;
@@ -353,8 +396,8 @@ ReadOutcome LocateTrayStrip() {
   if (endRow < 0) return ReadOutcome::NoTray;
   trayTopRow = geometry.trayTopRow;
   trayEndRow = endRow;
-  trayLeftColumn = strip.left;
-  trayRightColumn = strip.right;
+  stripLeftColumn = strip.left;
+  stripRightColumn = strip.right;
   dragStep = geometry.dragStep;
   return ReadOutcome::Read;
 }
@@ -383,7 +426,8 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
 
 ReadOutcome ScanTray() {
   trayScrollSteps.clear();
-  trayRewindSteps.clear();
+  trayScrollBackSteps.clear();
+  ForgetPuzzleLag();
   SetFrameSize(trayFrame, 0, 0);  // nothing stitched yet
   const ReadOutcome strip = LocateTrayStrip();
   if (strip != ReadOutcome::Read) return strip;
@@ -391,15 +435,37 @@ ReadOutcome ScanTray() {
   if (look != ReadOutcome::Read) return look;
   Scan scan;
   scan.movedOtherwise.assign(static_cast<size_t>(trayEndRow - trayTopRow), 0);
-  MoveCursor(trayLeftColumn + trayProbeX, trayTopRow);
+  MoveCursor(stripLeftColumn + trayProbeX, trayTopRow);
   const ReadOutcome start = BringTrayToStart(scan);
   if (start != ReadOutcome::Read) return start;
+  AssignFrame(scan.start, scan.before);
   StitchedTray tray;
   const DragResult drag = DragTrayToEnd(tray, scan);
   JoinStitchedTray(tray, scan);
   // Each drag moved the tray at most LargestScroll, so this is enough to get
   // back whatever the measured steps added up to; the tray stops at its
   // start.
-  ScrollTrayBack(int64_t{drag.movingDrags + 1} * LargestScroll());
-  return drag.settled ? ReadOutcome::Read : ReadOutcome::TrayDoesNotSettle;
+  const ReadOutcome back =
+      ReturnTrayToStart(scan, int64_t{drag.movingDrags + 1} * LargestScroll());
+  if (!drag.settled) return ReadOutcome::TrayDoesNotSettle;
+  return back;
+}
+
+void LookAtTrayStripOnce(ScreenFrame& look) { LookAtStrip(look); }
+
+bool LookAtTrayStrip(ScreenFrame& look) {
+  ScreenFrame spare;
+  return LookAtSettledStrip(look, spare);
+}
+
+int32_t ScrollTrayStep(bool towardsEnd) {
+  Scan scan;
+  scan.movedOtherwise.assign(static_cast<size_t>(trayEndRow - trayTopRow), 0);
+  if (!LookAtSettledStrip(scan.before, scan.spare)) return -1;
+  if (towardsEnd)
+    DragTray(dragStep + trayProbeX, trayProbeX, scan);
+  else
+    DragTray(trayProbeX, trayProbeX + dragStep, scan);
+  const ScrollMeasurement move = MeasureDrag(scan, towardsEnd);
+  return move.consistent ? move.shift : -1;
 }

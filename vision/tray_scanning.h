@@ -16,7 +16,7 @@
 // Board pitches from the lowest row of cell centres down to the strip.
 constexpr long double trayGapFactor = 0.74L;
 // Columns from the strip's left edge to the white search and to where each
-// scrolling drag is released (and the rewinding drag pressed).
+// scrolling drag is released (and each drag back pressed).
 constexpr int32_t trayProbeX = 10;
 // The strip's right-most columns, held back from the stitching until the
 // tray has stopped.
@@ -34,14 +34,14 @@ constexpr int64_t kMaxTrayScanSeconds = 60;
 extern long double boardMeanArea;  // the board's mean cell area in this run
 extern int32_t trayTopRow;         // first row of the tray strip
 extern int32_t trayEndRow;         // first row below the strip
-extern int32_t trayLeftColumn;     // the strip's first column
-extern int32_t trayRightColumn;    // the first column right of the strip
+extern int32_t stripLeftColumn;    // the strip's first column
+extern int32_t stripRightColumn;   // the first column right of the strip
 extern int32_t dragStep;           // pixels per scrolling drag
 // How far each scrolling drag of this run moved the tray, in pixels, in
 // order; the drag that found the tray at rest is not listed.
 extern std::vector<int32_t> trayScrollSteps;
 // Likewise for the drags to the right that brought the tray to its start.
-extern std::vector<int32_t> trayRewindSteps;
+extern std::vector<int32_t> trayScrollBackSteps;
 
 // The strip's top row and the drag step that follow from the board's pitch
 // and lowest row of cell centres.
@@ -81,6 +81,17 @@ ReadOutcome LocateTrayStrip();
 int32_t FindTrayEndRow(const ScreenFrame& frame, int32_t topRow,
                        int32_t column);
 
+// The strip as the screen shows it now, sized to it: one look, or looked at
+// until two looks agree (false when it kept changing).
+void LookAtTrayStripOnce(ScreenFrame& look);
+bool LookAtTrayStrip(ScreenFrame& look);
+
+// One scrolling drag of the strip found by the last scan, made and measured
+// as the scan makes them: towards the tray's end (to the left) or its
+// start. How far the tray moved, 0 when it was at that end already; -1 when
+// the strip kept changing or moved in a way no drag explains.
+int32_t ScrollTrayStep(bool towardsEnd);
+
 // Left-to-right drags of stripWidth - kScrollBackMargin - trayProbeX pixels
 // that bring the tray back to its start: one more than the stitched width in
 // strips, and never fewer than cover the distance it was dragged.
@@ -99,6 +110,8 @@ int32_t ScrollBackDragCount(int32_t trayWidth, int32_t stripWidth,
 // TrayDoesNotSettle when it was still moving at kMaxTrayScreens or after
 // kMaxTrayScanSeconds, kept changing, or moved in a way no drag explains
 // (further than the drag, or against it): such a tray is not stitched
-// blindly. Input goes through the run's guard: a stop throws RunStopped and
-// leaves the tray where it is.
+// blindly. Dragged back to its start, the tray is checked by sight (and
+// dragged right, measured, if it did not follow): TrayNotBack when it is
+// still elsewhere. Input goes through the run's guard: a stop throws RunStopped
+// and leaves the tray where it is.
 ReadOutcome ScanTray();

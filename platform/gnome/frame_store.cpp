@@ -36,6 +36,15 @@ void FrameStore::Deliver(size_t stream, int32_t width, int32_t height,
     picture.pixels = std::move(pixels);
     picture.arrived = arrived;
     picture.shown = true;
+    caughtUp_ = std::max(caughtUp_, arrived);
+  }
+  changed_.notify_all();
+}
+
+void FrameStore::NoteCompositorCaughtUp(Nanoseconds arrived) {
+  {
+    std::lock_guard lock(mutex_);
+    caughtUp_ = std::max(caughtUp_, arrived);
   }
   changed_.notify_all();
 }
@@ -61,12 +70,7 @@ void FrameStore::NoteInput(Nanoseconds sent) {
   lastInput_ = std::max(lastInput_, sent);
 }
 
-bool FrameStore::AnyNewerLocked() const {
-  return std::any_of(pictures_.begin(), pictures_.end(),
-                     [this](const Picture& picture) {
-                       return picture.shown && picture.arrived > lastInput_;
-                     });
-}
+bool FrameStore::CaughtUpLocked() const { return caughtUp_ > lastInput_; }
 
 bool FrameStore::EveryPictureLocked() const {
   return std::all_of(pictures_.begin(), pictures_.end(),
@@ -78,10 +82,10 @@ FrameWait FrameStore::WaitForFrameAfterInput(std::chrono::milliseconds bound) {
   // Nothing sent yet: whatever has arrived is the screen as it is.
   const bool sentNothing = lastInput_ == 0;
   changed_.wait_for(lock, bound, [this, sentNothing] {
-    return ended_ || sentNothing || AnyNewerLocked();
+    return ended_ || sentNothing || CaughtUpLocked();
   });
   if (ended_) return FrameWait::Ended;
-  return sentNothing || AnyNewerLocked() ? FrameWait::Fresh
+  return sentNothing || CaughtUpLocked() ? FrameWait::Fresh
                                          : FrameWait::NoneNewer;
 }
 

@@ -32,7 +32,8 @@ struct StreamPlace {
 desktop::ScreenRect DesktopExtent(const std::vector<StreamPlace>& places);
 
 enum class FrameWait {
-  Fresh,      // a picture arrived after the last input
+  Fresh,      // a picture (or word that none changed) arrived after the
+              // last input
   NoneNewer,  // none within the bound: the screen did not change since
   Ended,      // a stream stopped: the screen can no longer be read
 };
@@ -49,6 +50,9 @@ class FrameStore {
   // kept as it is (pixels outside it read as black).
   void Deliver(size_t stream, int32_t width, int32_t height,
                std::vector<uint8_t> pixels, Nanoseconds arrived);
+  // A buffer that moves only the pointer: the compositor has taken in
+  // every input sent before it, and its picture has not changed since.
+  void NoteCompositorCaughtUp(Nanoseconds arrived);
   // Where the stream shows the pointer, in the stream's own pixels.
   void NoteCursor(size_t stream, int32_t x, int32_t y, Nanoseconds arrived);
   // The stream stopped (the user ended the sharing, the compositor quit).
@@ -85,7 +89,7 @@ class FrameStore {
     bool shown = false;
   };
 
-  bool AnyNewerLocked() const;
+  bool CaughtUpLocked() const;
   bool EveryPictureLocked() const;
   void CopyFromLocked(const StreamPlace& place, const Picture& picture,
                       const desktop::PixelTarget& target, int32_t dstX,
@@ -98,6 +102,7 @@ class FrameStore {
   std::vector<Picture> pictures_;
   Cursor cursor_;
   Nanoseconds lastInput_ = 0;
+  Nanoseconds caughtUp_ = 0;  // the last buffer of any kind
   bool ended_ = false;
 };
 

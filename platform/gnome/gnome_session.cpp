@@ -19,9 +19,10 @@ using std::chrono::milliseconds;
 constexpr std::chrono::seconds kDialogBound{120};
 // The first picture of every monitor, after the user said yes.
 constexpr milliseconds kFirstPictureBound{5000};
-// A picture newer than the last input: the compositor sends one only when
-// something changed, so a quiet screen ends the wait at this bound.
-constexpr milliseconds kFreshPictureBound{400};
+// A picture newer than the last input, or the compositor's word that the
+// pointer moved and nothing else changed; after a press on a still picture
+// it sends neither, and the wait ends at this bound.
+constexpr milliseconds kFreshPictureBound{250};
 // The compositor may drop a press that follows a move too closely.
 constexpr milliseconds kMoveToPressGap{30};
 // The pointer's place from the streams counts once it is this much newer

@@ -145,21 +145,8 @@ void SetWindowTitle(desktop::Handle window, const std::string& title) {
 }
 
 void SetWindowReport(desktop::Handle window, const std::string& text) {
-  struct Update {
-    desktop::Handle window;
-    std::string markup;
-  };
-  auto* update = new Update{window, Markup(text)};
-  // At once on the main thread, from the main loop on any other.
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) {
-        const auto* update = static_cast<Update*>(data);
-        if (IsOurs(update->window))
-          gtk_label_set_markup(GTK_LABEL(state.report), update->markup.c_str());
-        return G_SOURCE_REMOVE;
-      },
-      update, [](gpointer data) { delete static_cast<Update*>(data); });
+  if (IsOurs(window))
+    gtk_label_set_markup(GTK_LABEL(state.report), Markup(text).c_str());
 }
 
 void AddSolveButton(desktop::Handle window, const std::string& label) {

@@ -104,8 +104,10 @@ void NotePicture(MonitorStream& monitor, spa_buffer* buffer, Nanoseconds now) {
   if (buffer->n_datas < 1) return;
   const spa_data& data = buffer->datas[0];
   if (data.data == nullptr || data.chunk == nullptr || data.chunk->size == 0 ||
-      (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) != 0)
+      (data.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED) != 0) {
+    monitor.owner->store.NoteCompositorCaughtUp(now);
     return;  // a buffer that only moves the pointer
+  }
   const int32_t width = static_cast<int32_t>(monitor.format.size.width);
   const int32_t height = static_cast<int32_t>(monitor.format.size.height);
   const int32_t stride = data.chunk->stride > 0 ? data.chunk->stride : 4 * width;

@@ -12,9 +12,13 @@ constexpr unsigned int kHotKeyModifiers = 0x0001 | 0x0002 | 0x4000;
 // standard output and error elsewhere.
 void UseParentConsole();
 
+enum class DpiAwareness { None, System, PerMonitor, PerMonitorV2 };
+
 // Screen sizes, copies and cursor positions in physical pixels even on a
-// scaled display; call before anything else touches the desktop. True when
-// the process is DPI-aware afterwards.
-bool DeclareDpiAware();
+// scaled display, on every monitor at its own scale where the system can
+// (per-monitor awareness, its second version first), else at the system's
+// scale; call before anything else touches the desktop. Returns the
+// awareness in force afterwards.
+DpiAwareness DeclareDpiAware();
 
 }  // namespace win32

@@ -1,7 +1,6 @@
 #include "platform/x11/x11_connection.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "platform/x11/x11_desktop.h"
 
@@ -9,7 +8,7 @@ namespace x11 {
 namespace {
 
 Display* openDisplay = nullptr;
-std::once_flag openOnce;
+bool openTried = false;  // the main thread alone talks to the display
 int trappedError = Success;
 
 // A stale window or a refused request must not end the program, which is
@@ -30,13 +29,11 @@ int TrapError(Display*, XErrorEvent* error) {
 }  // namespace
 
 bool OpenDisplay() {
-  std::call_once(openOnce, [] {
-    // The window's report may be set from a run's thread while the loop
-    // waits for events on this same connection.
-    XInitThreads();
+  if (!openTried) {
+    openTried = true;
     openDisplay = XOpenDisplay(nullptr);
     if (openDisplay != nullptr) XSetErrorHandler(ReportError);
-  });
+  }
   return openDisplay != nullptr;
 }
 

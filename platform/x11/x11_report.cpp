@@ -2,8 +2,6 @@
 
 #include <X11/Xft/Xft.h>
 
-#include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,10 +24,6 @@ constexpr const char* kDetailFonts[] = {
     "sans-serif:pixelsize=12", "sans-serif:pixelsize=11"};
 constexpr int kDetailSizes = sizeof(kDetailFonts) / sizeof(kDetailFonts[0]);
 
-// The texts and the drawing share one lock: a report set from the run's
-// thread and an Expose answered by the loop never paint over each other.
-std::mutex reportLock;
-std::map<Window, std::string> reports;
 XftFont* headlineFont = nullptr;
 XftFont* detailFonts[kDetailSizes] = {};
 
@@ -109,7 +103,7 @@ XftFont* DetailFontThatFits(Display* display,
   return detailFonts[kDetailSizes - 1];
 }
 
-void PaintLocked(Display* display, Window window, const std::string& text) {
+void PaintText(Display* display, Window window, const std::string& text) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes) ||
       !OpenFonts(display))
@@ -150,15 +144,9 @@ namespace x11 {
 
 void PaintReport(Window window) {
   Display* display = Connection();
-  if (display == nullptr) return;
-  const std::lock_guard<std::mutex> hold(reportLock);
-  const auto found = reports.find(window);
-  if (found != reports.end()) PaintLocked(display, window, found->second);
-}
-
-void ForgetReport(Window window) {
-  const std::lock_guard<std::mutex> hold(reportLock);
-  reports.erase(window);
+  const WindowRecord* record = FindWindowRecord(window);
+  if (display != nullptr && record != nullptr && record->report)
+    PaintText(display, window, *record->report);
 }
 
 }  // namespace x11
@@ -169,11 +157,11 @@ namespace x11 {
 // first Expose paints it again.
 void SetWindowReport(Handle window, const std::string& text) {
   Display* display = x11::Connection();
-  if (display == nullptr || x11::FindWindowRecord(window) == nullptr) return;
   const auto id = static_cast<Window>(window);
-  const std::lock_guard<std::mutex> hold(reportLock);
-  reports[id] = text;
-  PaintLocked(display, id, text);
+  x11::WindowRecord* record = x11::FindWindowRecord(id);
+  if (display == nullptr || record == nullptr) return;
+  record->report = text;
+  PaintText(display, id, text);
 }
 
 }  // namespace x11

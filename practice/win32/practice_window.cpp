@@ -128,10 +128,9 @@ LRESULT CALLBACK PracticeWindowProc(HWND window, UINT message, WPARAM wParam,
       AnswerOrDelay(s.play, s.late, PointerKind::Press, PointerX(s, lParam),
                     PointerY(s, lParam));
       return 0;
-    case WM_MOUSEMOVE:
-      if ((wParam & MK_LBUTTON) != 0)
-        AnswerOrDelay(s.play, s.late, PointerKind::Move, PointerX(s, lParam),
-                      PointerY(s, lParam));
+    case WM_MOUSEMOVE:  // with the button up too: a hover style
+      AnswerOrDelay(s.play, s.late, PointerKind::Move, PointerX(s, lParam),
+                    PointerY(s, lParam));
       return 0;
     case WM_LBUTTONUP:
       ReleaseCapture();

@@ -76,8 +76,10 @@ Window CreateWindowAt(Display* display, const ScreenRect& rect, long events,
   return window;
 }
 
+// Every motion, not only with the button held: a hover style lights the
+// piece under the pointer.
 constexpr long kPuzzleEvents = ExposureMask | ButtonPressMask |
-                               ButtonReleaseMask | Button1MotionMask |
+                               ButtonReleaseMask | PointerMotionMask |
                                StructureNotifyMask;
 
 // Covers the screen from (0, 0), with no frame, at the bottom of the stack:

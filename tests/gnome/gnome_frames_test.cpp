@@ -118,6 +118,17 @@ TEST(GnomeFrameStore, APictureFromBeforeTheLastInputIsWaitedPast) {
   EXPECT_EQ(target.At(2, 2), 20);
   store.NoteInput(250);  // an older time never moves the mark back
   EXPECT_EQ(store.WaitForFrameAfterInput(milliseconds(0)), FrameWait::Fresh);
+
+  // A buffer that only moves the pointer says the picture is still
+  // current: the wait ends, and the picture stays.
+  store.NoteInput(400);
+  store.NoteCompositorCaughtUp(350);
+  EXPECT_EQ(store.WaitForFrameAfterInput(milliseconds(0)),
+            FrameWait::NoneNewer);
+  store.NoteCompositorCaughtUp(450);
+  EXPECT_EQ(store.WaitForFrameAfterInput(milliseconds(0)), FrameWait::Fresh);
+  ASSERT_TRUE(store.Copy(target.View(), 0, 0, 4, 4, 0, 0));
+  EXPECT_EQ(target.At(2, 2), 20);
 }
 
 TEST(GnomeFrameStore, ThePointerCountsOnlyWhenShownAfterTheGivenTime) {

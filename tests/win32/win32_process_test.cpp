@@ -8,11 +8,15 @@
 
 namespace {
 
-TEST(DpiTest, ProcessDeclaresItselfAware) {
-  EXPECT_TRUE(win32::DeclareDpiAware());
+// Each monitor in its own physical pixels: per-monitor awareness, of the
+// second version where the system has it (Windows 10 from version 1703;
+// wine has the first).
+TEST(DpiTest, ProcessDeclaresItselfAwareOfEachMonitor) {
+  const win32::DpiAwareness declared = win32::DeclareDpiAware();
+  EXPECT_GE(declared, win32::DpiAwareness::PerMonitor);
   EXPECT_TRUE(IsProcessDPIAware());
   // Declaring it again changes nothing.
-  EXPECT_TRUE(win32::DeclareDpiAware());
+  EXPECT_EQ(win32::DeclareDpiAware(), declared);
 }
 
 TEST(LocaleTest, DecimalSeparatorOfTheUsersLocale) {

@@ -25,7 +25,7 @@ constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 
 TEST(ScreenSizeTest, IsTheDisplaysSizeInPhysicalPixels) {
-  EXPECT_TRUE(win32::DeclareDpiAware());
+  EXPECT_NE(win32::DeclareDpiAware(), win32::DpiAwareness::None);
   const desktop::ScreenRect size = desktop::GetScreenRect();
   EXPECT_EQ(size.width, kScreenWidth);
   EXPECT_EQ(size.height, kScreenHeight);

@@ -1,0 +1,99 @@
+#include "vision/piece_finding.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "pacing/run_stop.h"
+#include "pacing/screen_anchors.h"
+#include "vision/strip_pieces.h"
+#include "vision/tray_scanning.h"
+
+namespace {
+
+bool SameShape(const elem& a, const elem& b) {
+  return a.rows == b.rows && a.cols == b.cols && a.masks == b.masks;
+}
+
+bool Looks(const StripPiece& seen, const PieceLook& piece) {
+  return std::array<uint8_t, 3>{seen.blue, seen.green, seen.red} ==
+             piece.colour &&
+         SameShape(seen.shape, *piece.shape);
+}
+
+// A piece cut by the strip's edge may still be scrolled into view whole.
+bool WhollyInView(const StripPiece& seen, int32_t stripWidth) {
+  return seen.minX > 0 && seen.maxX < stripWidth - 1;
+}
+
+// Its left-most column's and top row's cell centres, in the strip.
+PixelPosition FirstCentres(const StripPiece& seen) {
+  PixelPosition first{INT32_MAX, INT32_MAX};
+  for (const PixelPosition& centre : seen.cellCentres) {
+    first.x = std::min(first.x, centre.x);
+    first.y = std::min(first.y, centre.y);
+  }
+  return first;
+}
+
+// Where the first piece lay when the tray was read, within a pixel.
+bool AtTheFirstSpot(const StripPiece& seen) {
+  const PixelPosition first = FirstCentres(seen);
+  return std::abs(first.x + stripLeftColumn - trayLeftX) <= 1 &&
+         std::abs(first.y + trayTopRow - trayTopY) <= 1;
+}
+
+// The screen centre of the top-row cell grabColumn columns from the left:
+// cellCentres run row-major, so it comes after the top row's cells left of
+// it.
+desktop::Point GrabCentre(const StripPiece& seen, int32_t grabColumn) {
+  const elem& shape = seen.shape;
+  size_t index = 0;
+  for (int32_t column = 0; column < grabColumn; ++column)
+    index += ColumnBit(shape.masks[0], shape.cols, column) ? 1 : 0;
+  const PixelPosition centre = seen.cellCentres[index];
+  return {centre.x + stripLeftColumn, centre.y + trayTopRow};
+}
+
+// The piece in the strip as it shows now, if it is there. One look is
+// enough where the piece lies at the first piece's spot (the tray closed
+// up); anything else is judged on a strip that has stopped changing (a tray
+// may still be sliding its pieces into their places).
+std::optional<desktop::Point> FindInView(const PieceLook& piece,
+                                         int32_t grabColumn,
+                                         desktop::Point prescribed) {
+  ScreenFrame strip;
+  LookAtTrayStripOnce(strip);
+  for (const bool settled : {false, true}) {
+    if (settled && !LookAtTrayStrip(strip)) return std::nullopt;
+    const StripPieces found = FindStripPieces(strip, boardMeanArea, boardPitch);
+    const StripPiece* leftMost = nullptr;
+    for (const StripPiece& seen : found.pieces) {
+      if (!Looks(seen, piece) || !WhollyInView(seen, strip.width)) continue;
+      if (AtTheFirstSpot(seen)) return prescribed;
+      if (leftMost == nullptr) leftMost = &seen;
+    }
+    if (settled && leftMost != nullptr)
+      return GrabCentre(*leftMost, grabColumn);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+desktop::Point FindPieceInTray(const PieceLook& piece, int32_t grabColumn,
+                               desktop::Point prescribed) {
+  for (const bool towardsEnd : {true, false}) {
+    // A tray that never stops moving gives up as the scan does.
+    for (int64_t scrolled = 0;
+         scrolled <=
+         int64_t{kMaxTrayScreens} * (stripRightColumn - stripLeftColumn);) {
+      if (const std::optional<desktop::Point> grab =
+              FindInView(piece, grabColumn, prescribed))
+        return *grab;
+      const int32_t moved = ScrollTrayStep(towardsEnd);
+      if (moved <= 0) break;
+      scrolled += moved;
+    }
+  }
+  throw RunStopped{RunStop::PieceMissing};
+}
