@@ -8,10 +8,10 @@ DISPLAY_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils xauth imagemagick
                   fonts-dejavu-core openbox)
 # The Wayland back end (wlroots compositors) and its end-to-end tests: the
 # client library, the protocols' XML and scanner, cairo and pango for the
-# window; headless sway with XWayland, grim for a capture from outside,
+# window, xkbcommon for the keys; headless sway with XWayland, grim for a capture from outside,
 # wtype to type Esc on a virtual keyboard, xsetroot for XWayland's pointer.
 WAYLAND_PACKAGES=(libwayland-dev wayland-protocols libcairo2-dev libpango1.0-dev
-                  sway xwayland grim wtype x11-xserver-utils)
+                  libxkbcommon-dev sway xwayland grim wtype x11-xserver-utils)
 # The Windows build, cross-compiled (the posix thread model, for std::thread).
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 # Running the Windows build's tests: 64-bit wine is enough for our .exe files.

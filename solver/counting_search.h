@@ -26,6 +26,9 @@
 //    a single front fails sooner.
 // Options at a cell come in the order of `classOrder`, then leaving the
 // cell empty while spare cells remain.
+//
+// The counts and anchors are kept in solver/cover_counts.h, the choice at
+// each node is made in solver/branch_choice.h; this file walks the levels.
 #pragma once
 
 #include <array>

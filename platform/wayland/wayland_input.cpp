@@ -1,9 +1,12 @@
 #include "platform/wayland/wayland_input.h"
 
 #include <linux/input-event-codes.h>
+#include <sys/mman.h>
 #include <unistd.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "platform/wayland/wayland_connection.h"
@@ -25,9 +28,9 @@ bool driving = false;
 bool overWindow = false;
 Point inWindow{0, 0};
 bool pressedInWindow = false;
-// The keyboard, while the window has it: the keys held (evdev codes), and
-// an Esc pressed since the last look, however short.
-std::set<uint32_t> keysHeld;
+// The keyboard, while the window has it: the keys held (their symbols),
+// and an Esc pressed since the last look, however short.
+std::set<xkb_keysym_t> keysHeld;
 bool escapeSeen = false;
 
 void SendFrame() {
@@ -77,15 +80,53 @@ const wl_pointer_listener kPointerListener{
     PointerAxisDiscrete, nullptr};
 
 // --- The keyboard ------------------------------------------------------------
-void KeyboardKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
-  close(fd);  // keys are told apart by their codes alone
+// Keys are read through the keymap the compositor sends: a virtual
+// keyboard's keymap may put any key at any code.
+struct Keyboard {
+  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+  xkb_keymap* keymap = nullptr;
+  xkb_state* state = nullptr;
+} keyboard;
+
+void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd,
+                    uint32_t size) {
+  xkb_state_unref(keyboard.state);
+  xkb_keymap_unref(keyboard.keymap);
+  keyboard.state = nullptr;
+  keyboard.keymap = nullptr;
+  void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1
+                   ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                   : MAP_FAILED;
+  close(fd);
+  if (text == MAP_FAILED || keyboard.context == nullptr) return;
+  keyboard.keymap = xkb_keymap_new_from_buffer(
+      keyboard.context, static_cast<const char*>(text),
+      strnlen(static_cast<const char*>(text), size), XKB_KEYMAP_FORMAT_TEXT_V1,
+      XKB_KEYMAP_COMPILE_NO_FLAGS);
+  munmap(text, size);
+  if (keyboard.keymap != nullptr)
+    keyboard.state = xkb_state_new(keyboard.keymap);
 }
+
+// The key's symbol without modifiers; XKB_KEY_NoSymbol before a keymap.
+xkb_keysym_t SymbolOf(uint32_t key) {
+  if (keyboard.keymap == nullptr) return XKB_KEY_NoSymbol;
+  const xkb_keysym_t* symbols = nullptr;
+  const int count = xkb_keymap_key_get_syms_by_level(keyboard.keymap, key + 8,
+                                                     0, 0, &symbols);
+  return count > 0 ? symbols[0] : XKB_KEY_NoSymbol;
+}
+
+void Press(uint32_t key) {
+  const xkb_keysym_t symbol = SymbolOf(key);
+  keysHeld.insert(symbol);
+  if (symbol == XKB_KEY_Escape) escapeSeen = true;
+}
+
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array* keys) {
   keysHeld.clear();
   const auto* key = static_cast<const uint32_t*>(keys->data);
-  for (size_t i = 0; i < keys->size / sizeof(uint32_t); ++i)
-    keysHeld.insert(key[i]);
-  if (keysHeld.count(KEY_ESC) != 0) escapeSeen = true;
+  for (size_t i = 0; i < keys->size / sizeof(uint32_t); ++i) Press(key[i]);
 }
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {
   keysHeld.clear();
@@ -93,16 +134,21 @@ void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {
 void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key,
                  uint32_t state) {
   if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
-    keysHeld.erase(key);
+    keysHeld.erase(SymbolOf(key));
     return;
   }
-  keysHeld.insert(key);
-  if (key == KEY_ESC) escapeSeen = true;
-  if (key == KEY_SPACE || key == KEY_ENTER || key == KEY_KPENTER)
+  Press(key);
+  const xkb_keysym_t symbol = SymbolOf(key);
+  if (symbol == XKB_KEY_space || symbol == XKB_KEY_Return ||
+      symbol == XKB_KEY_KP_Enter)
     PressedButtonKey();
 }
-void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t,
-                       uint32_t, uint32_t) {}
+void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed,
+                       uint32_t latched, uint32_t locked, uint32_t group) {
+  if (keyboard.state != nullptr)
+    xkb_state_update_mask(keyboard.state, depressed, latched, locked, 0, 0,
+                          group);
+}
 void KeyboardRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboardListener{KeyboardKeymap,    KeyboardEnter,
                                              KeyboardLeave,     KeyboardKey,
@@ -143,9 +189,15 @@ void SendButton(bool press) {
   SendFrame();
 }
 
-bool AnyHeld(std::initializer_list<uint32_t> keys) {
+// Held as a key, or as a modifier the compositor reports held.
+bool AnyHeld(std::initializer_list<xkb_keysym_t> keys,
+             const char* modifier = nullptr) {
+  if (modifier != nullptr && keyboard.state != nullptr &&
+      xkb_state_mod_name_is_active(keyboard.state, modifier,
+                                   XKB_STATE_MODS_DEPRESSED) > 0)
+    return true;
   return std::any_of(keys.begin(), keys.end(),
-                     [](uint32_t key) { return keysHeld.count(key) != 0; });
+                     [](xkb_keysym_t key) { return keysHeld.count(key) != 0; });
 }
 
 }  // namespace
@@ -205,14 +257,15 @@ bool IsCtrlOrAltHeld() {
   if (Connected() == nullptr) return false;
   TakeKeyboard();
   DispatchArrived();
-  return AnyHeld({KEY_LEFTCTRL, KEY_RIGHTCTRL, KEY_LEFTALT, KEY_RIGHTALT});
+  return AnyHeld({XKB_KEY_Control_L, XKB_KEY_Control_R}, XKB_MOD_NAME_CTRL) ||
+         AnyHeld({XKB_KEY_Alt_L, XKB_KEY_Alt_R}, XKB_MOD_NAME_ALT);
 }
 
 bool IsEscapePressed() {
   if (Connected() == nullptr) return false;
   TakeKeyboard();
   DispatchArrived();
-  const bool pressed = escapeSeen || AnyHeld({KEY_ESC});
+  const bool pressed = escapeSeen || AnyHeld({XKB_KEY_Escape});
   escapeSeen = false;
   return pressed;
 }
