@@ -24,6 +24,7 @@
 #include "puzzles/puzzle_file.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
+#include "tests/case_names.h"
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"
 #include "vision/png_file.h"
@@ -399,9 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StopCase{"BeforeMarkingItWhole", 0, false},
                     StopCase{"BeforeMovingTheOldAside", 1, true},
                     StopCase{"BetweenTheTwoMoves", 2, true}),
-    [](const testing::TestParamInfo<StopCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 TEST_F(RunRecordTest, AFolderThatCannotBeWrittenLeavesTheRunsOwnTitle) {
   // The state folder would lie inside a plain file.

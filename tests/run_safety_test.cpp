@@ -25,6 +25,7 @@
 #include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/case_names.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -300,9 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "SolveRequest",
                         [] { desktop::PostSolveRequest(kWindowClassName); }},
                     QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
-    [](const testing::TestParamInfo<QueuedCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 TEST_F(RunSafetyTest, EscapeHeldWhenTheRunStartsSendsNothing) {
   AttachPuzzle();
@@ -392,9 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "solver: internal error"},
                     FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
                                 "solver: internal error"}),
-    [](const testing::TestParamInfo<FailureCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 // --- Bounded waits and refusals ---------------------------------------------
 
