@@ -230,7 +230,7 @@ TEST_F(RunSafetyTest, ALongSearchShowsItsProgressAndEscStopsIt) {
   RunOnce();
   ASSERT_EQ(progress.size(), 2u);
   const std::regex form(
-      "Searching\u2026\n([0-9]+) s so far, ([0-9,]+) passes\n"
+      "Searching\u2026\n([0-9]+) s so far\n([0-9,]+) passes\n"
       "Esc stops the search");
   std::smatch first, second;
   ASSERT_TRUE(std::regex_match(progress[0], first, form)) << progress[0];
