@@ -168,6 +168,8 @@ bool TakeWindowMessage(Handle& handle, desktop::WindowMessage& message) {
   return true;
 }
 
+bool HasWindowMessage() { return !messages.empty(); }
+
 void QueueWindowMessage(desktop::WindowMessage message) {
   messages.push_back(message);
 }
