@@ -49,7 +49,7 @@
 struct PracticeSettings {
   int32_t screenWidth = 1920;
   int32_t screenHeight = 1080;
-  int32_t pitch = 40;  // board and tray cell pitch; at least 3
+  int32_t pitch = 40;  // the board's cell pitch; at least 3
   int32_t cell = 36;   // side of a white board cell; below the pitch
   // The tray's own pitch, from half the board's to the board's; 0: the
   // board's. Tray pieces are drawn at it, the held and placed ones at the

@@ -49,6 +49,33 @@ TEST_F(ReadCommandTest, PrintsThePuzzleItRead) {
   EXPECT_EQ(read.pieces, puzzle_.pieces);
 }
 
+// Pieces of one cell to ten, in a tray drawn at the board's pitch or at one
+// of its own, flat, bevelled or outlined.
+TEST_F(ReadCommandTest, ReadsEveryWayATrayDrawsItsPieces) {
+  const Puzzle puzzle = GeneratePuzzle({.width = 9,
+                                        .height = 5,
+                                        .seed = 2,
+                                        .smallestPiece = 1,
+                                        .largestPiece = 10});
+  const PracticeSettings drawings[] = {
+      {.edges = CellEdges::Bevel},
+      {.trayPitch = 24, .edges = CellEdges::Outline},
+      {.trayPitch = 20,
+       .edges = CellEdges::Bevel,
+       .pieces = PieceDrawing::Cells},
+      {.pitch = 30, .cell = 26, .trayPitch = 22}};
+  for (const PracticeSettings& drawing : drawings) {
+    SCOPED_TRACE(drawing.trayPitch);
+    const CommandResult result = RunRead(Screenshot(puzzle, drawing));
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    Puzzle read;
+    PuzzleError error;
+    ASSERT_TRUE(ParsePuzzle(result.output, read, error)) << error.message;
+    EXPECT_EQ(read.board, puzzle.board);
+    EXPECT_EQ(read.pieces, puzzle.pieces);
+  }
+}
+
 // Also when the puzzle repeats its colours: the file then names one colour
 // for several pieces, which karvento-pack must take.
 TEST_F(ReadCommandTest, ItsOutputIsKarventoPacksInput) {
