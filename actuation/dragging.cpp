@@ -76,9 +76,9 @@ bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
   PauseWithoutAnswer(kReleasePause);
   ReleaseButton();
   const int64_t releasedAt = desktop::ReadPerformanceCounter();
-  PauseUntilAnsweredAfterLag(kReleasePause, [&] { return DropShows(drop); });
-  WaitOutPuzzleLag(releasedAt);
   const Answered shows = [&] { return DropShows(drop); };
+  PauseUntilAnsweredAfterLag(kReleasePause, shows);
+  WaitOutPuzzleLag(releasedAt);
   return shows() || WatchForLateAnswer(kLateDropTicks, kDropLookPause, shows);
 }
 
