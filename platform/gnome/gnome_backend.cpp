@@ -34,8 +34,13 @@ bool Open(std::string& reason) {
   return false;
 }
 
+// The key bound to --solve starts a run, and pressed again during it,
+// stops it as Esc does.
 gboolean OnSolveRequest(gint listener, GIOCondition, gpointer) {
-  if (linux_desktop::TakeSolveRequests(listener))
+  if (!linux_desktop::TakeSolveRequests(listener)) return G_SOURCE_CONTINUE;
+  if (ProcedureRuns())
+    StopAsEscapeDoes();
+  else
     PostToWindow(desktop::WindowMessage::SolveRequested);
   return G_SOURCE_CONTINUE;
 }

@@ -28,6 +28,7 @@ std::map<std::string, desktop::WindowProcedure> classes;
 WindowState state;
 std::deque<desktop::WindowMessage> queued;
 bool quitPosted = false;
+int delivering = 0;  // the procedure runs (a run, a count-down) when above 0
 
 desktop::Handle HandleOf(GtkWidget* window) {
   return reinterpret_cast<desktop::Handle>(window);
@@ -83,7 +84,9 @@ void Deliver() {
       gtk_window_destroy(GTK_WINDOW(state.window));
       state = WindowState{};
     }
+    ++delivering;
     if (procedure != nullptr) procedure(window, message, 0);
+    --delivering;
   }
 }
 
@@ -156,6 +159,10 @@ void AddSolveButton(desktop::Handle window, const std::string& label) {
   g_signal_connect(button, "clicked", G_CALLBACK(OnSolveClicked), nullptr);
   gtk_box_append(GTK_BOX(state.box), button);
 }
+
+bool ProcedureRuns() { return delivering > 0; }
+
+void StopAsEscapeDoes() { state.escapePressedUs = g_get_monotonic_time(); }
 
 bool IsEscapePressed() {
   return state.escapeHeld || (state.escapePressedUs != 0 &&

@@ -23,6 +23,11 @@ void SetWindowTitle(desktop::Handle window, const std::string& title);
 void SetWindowReport(desktop::Handle window, const std::string& text);
 void AddSolveButton(desktop::Handle window, const std::string& label);
 bool IsEscapePressed();
+// Whether the window procedure is running (a run or its count-down, which
+// read messages while they go on).
+bool ProcedureRuns();
+// Stops what runs as a press of Esc in the window would.
+void StopAsEscapeDoes();
 
 // Queues a message for the main window's procedure.
 void PostToWindow(desktop::WindowMessage message);
