@@ -34,9 +34,8 @@ bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
 // column stripLeftColumn and row stripTopRow) into `pieces`, in tray order
 // (by the first column each piece's colour shows in), and sets boardPitch
 // from cellPitch, trayLeftX, trayTopY from the first piece and
-// trayPiecePitch from the tray. Read,
-// NoPieces, or PieceTooLarge for a piece over 32 columns or 255 rows (the
-// pieces before it kept). trayFrame is left with its background black and
-// the division lines drawn.
+// trayPiecePitch from the tray. Read, NoPieces, or PieceTooLarge for a piece
+// over 32 columns or 255 rows (the pieces before it kept). trayFrame is left
+// with its background black.
 ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow,
                           int32_t stripLeftColumn = 0);
