@@ -537,22 +537,39 @@ PitchReading ReadAtPitch(ScreenFrame& picture,
 }
 
 // The pixels of every entry's box and the ring around it, where a reading
-// draws its division lines, kept to be put back.
+// draws its division lines, kept to be put back. Where the boxes together
+// hold more pixels than the picture (many colours spread over it), the
+// whole picture is kept once instead, so the memory kept never exceeds one
+// picture.
 class MarkedBoxes {
  public:
   MarkedBoxes(const ScreenFrame& picture,
               const std::vector<ColourEntry>& inventory) {
+    std::vector<Kept> boxes;
+    long double keptPixels = 0;
+    const long double picturePixels =
+        static_cast<long double>(picture.width) * picture.height;
     for (const ColourEntry& entry : inventory) {
       Kept kept;
       kept.x = std::max(entry.minX - 1, 0);
       kept.y = std::max(entry.minY - 1, 0);
-      const int32_t right = std::min(entry.maxX + 1, picture.width - 1);
-      const int32_t bottom = std::min(entry.maxY + 1, picture.height - 1);
-      SetFrameSize(kept.pixels, right - kept.x + 1, bottom - kept.y + 1);
+      kept.right = std::min(entry.maxX + 1, picture.width - 1);
+      kept.bottom = std::min(entry.maxY + 1, picture.height - 1);
+      keptPixels += static_cast<long double>(kept.right - kept.x + 1) *
+                    (kept.bottom - kept.y + 1);
+      if (keptPixels > picturePixels) {
+        boxes.assign(1, Kept{0, 0, picture.width - 1, picture.height - 1, {}});
+        break;
+      }
+      boxes.push_back(kept);
+    }
+    for (Kept& kept : boxes) {
+      SetFrameSize(kept.pixels, kept.right - kept.x + 1,
+                   kept.bottom - kept.y + 1);
       CopyFrame(kept.pixels, 0, 0, kept.pixels.width, kept.pixels.height,
                 picture, kept.x, kept.y);
-      kept_.push_back(std::move(kept));
     }
+    kept_ = std::move(boxes);
   }
   // Boxes may overlap: the last kept goes back first, so the first kept,
   // taken before any line, has the last word.
@@ -566,6 +583,8 @@ class MarkedBoxes {
   struct Kept {
     int32_t x = 0;
     int32_t y = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
     ScreenFrame pixels;
   };
   std::vector<Kept> kept_;
@@ -582,6 +601,11 @@ constexpr long double kLargerPitchShare = 2.0L / 3.0L;
 StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
                             long double boardPitch) {
   if (!(boardArea > 0) || !(boardPitch > 0)) return {};
+  // Not even the smallest tray cell fits the picture: nothing to read (and
+  // no span of candidate pitches sized by a pitch that makes no sense).
+  if (kTrayPitchSmallest * boardPitch >
+      std::min(picture.width, picture.height))
+    return {};
   BlackenLightPixels(picture);
   const std::vector<ColourEntry> inventory =
       TakeColourInventory(picture, PieceGap(boardPitch));
