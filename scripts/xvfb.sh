@@ -1,7 +1,7 @@
 # The one Xvfb starter of the scripts and tests; sourced.
 #
 # start_xvfb WIDTHxHEIGHT [SERVER_OPTION...]: starts a private Xvfb, exports
-# DISPLAY and sets XVFB_PID. The server picks a free display number itself
+# DISPLAY (and unsets WAYLAND_DISPLAY) and sets XVFB_PID. The server picks a free display number itself
 # and writes it to a pipe (-displayfd), so servers started side by side never
 # race for one number, and the display we talk to is our own.
 start_xvfb() {
@@ -24,6 +24,9 @@ start_xvfb() {
     return 1
   fi
   export DISPLAY=":${number}"
+  # Programs started from a Wayland session would take its compositor
+  # instead of this display (the solver prefers a Wayland back end).
+  unset WAYLAND_DISPLAY
 }
 
 stop_xvfb() {

@@ -2,6 +2,7 @@
 // (a Wayland compositor's when one serves the session, X11 otherwise), or
 // named with --backend.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,19 @@ int main(int argc, char** argv) {
     if (named != nullptr) linux_desktop::UseBackend(*named);
   } else if (command == SolverCommand::OpenWindow) {
     std::string reasons;
-    if (linux_desktop::ChooseBackend(backendName, reasons) == nullptr) {
+    const linux_desktop::Backend* chosen =
+        linux_desktop::ChooseBackend(backendName, reasons);
+    if (chosen == nullptr) {
       std::fprintf(stderr,
                    "karvento-solver: no desktop to open the window on\n%s",
                    reasons.c_str());
       return 1;
     }
+    // On a Wayland session X11 sees only XWayland's windows: say why.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0' && !reasons.empty())
+      std::fprintf(stderr, "karvento-solver: %susing %s\n", reasons.c_str(),
+                   chosen->name);
   }
   return RunSolverCommand(command);
 }

@@ -132,7 +132,7 @@ WindowText SearchText(const SearchOutcome& outcome, char decimalSeparator) {
 
 std::string SearchProgressReport(int64_t seconds, int64_t passes,
                                  char decimalSeparator) {
-  return "Searching\u2026\n" + std::to_string(seconds) + " s so far, " +
+  return "Searching\u2026\n" + std::to_string(seconds) + " s so far\n" +
          GroupedSteps(passes, decimalSeparator) +
          " passes\nEsc stops the search";
 }

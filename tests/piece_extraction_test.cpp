@@ -45,7 +45,7 @@ class PieceExtractionTest : public testing::Test {
     SetFrameSize(trayFrame, 0, 0);
     SetFrameSize(trayFrame, width, height);
     Fill(trayFrame, 0, 0, width, height, kTrayBackground);
-    cellPitch = pitch;
+    boardPitch = pitch;
     pitch_ = pitch;
   }
 

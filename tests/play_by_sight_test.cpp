@@ -95,13 +95,18 @@ const PuzzleStyle kStyles[] = {
      .held = HeldDrawing::Hidden,
      .hover = true},
     {.answerMs = 120, .refill = TrayRefill::Gap, .held = HeldDrawing::Hidden},
+    {.align = PieceAlignment::Centre,
+     .refill = TrayRefill::Gap,
+     .held = HeldDrawing::Hidden,
+     .trayPitch = 26,
+     .edges = CellEdges::Bevel},
 };
 const char* const kStyleNames[] = {
     "ClosesUpTopAligned",        "LeavesTheGap",
     "FillsTheGapWithTheLast",    "Centred",
     "BottomAlignedGap",          "HiddenWhileHeldHover",
     "GapHiddenWhileHeld",        "Cells24FlatMixed",
-    "GapHiddenAnswers120msLate",
+    "GapHiddenAnswers120msLate", "SmallerTrayBevelledCentredGap",
 };
 
 std::vector<SightCase> AllSightCases() {

@@ -24,6 +24,7 @@
 #include "puzzles/puzzle_file.h"
 #include "shell/program_shell.h"
 #include "shell/solve_run.h"
+#include "tests/case_names.h"
 #include "tests/practice_test_support.h"
 #include "tests/scratch_folder.h"
 #include "vision/png_file.h"
@@ -261,29 +262,19 @@ struct SwapCase {
 
 void PrintTo(const SwapCase& c, std::ostream* out) { *out << c.name; }
 
-void FailMovingAside(const fs::path& from, const fs::path& to,
-                     std::error_code& error) {
-  if (to.extension() == ".previous")
-    error = std::make_error_code(std::errc::permission_denied);
+// Refuses every rename from (or, with kToIt, to) a folder ending in
+// kEnding; the others go through.
+template <const char* kEnding, bool kToIt, std::errc kRefusal>
+void Refuse(const fs::path& from, const fs::path& to, std::error_code& error) {
+  if ((kToIt ? to : from).extension() == kEnding)
+    error = std::make_error_code(kRefusal);
   else
     RenameFolder(from, to, error);
 }
 
-void FailMovingIn(const fs::path& from, const fs::path& to,
-                  std::error_code& error) {
-  if (from.extension() == ".new")
-    error = std::make_error_code(std::errc::device_or_resource_busy);
-  else
-    RenameFolder(from, to, error);
-}
-
-void FailMarkingWhole(const fs::path& from, const fs::path& to,
-                      std::error_code& error) {
-  if (from.extension() == ".partial")
-    error = std::make_error_code(std::errc::no_space_on_device);
-  else
-    RenameFolder(from, to, error);
-}
+constexpr char kPartial[] = ".partial";
+constexpr char kNew[] = ".new";
+constexpr char kPrevious[] = ".previous";
 
 class FailedSwapTest : public RunRecordTest,
                        public testing::WithParamInterface<SwapCase> {};
@@ -312,9 +303,13 @@ TEST_P(FailedSwapTest, KeepsThePreviousRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Swaps, FailedSwapTest,
-    testing::Values(SwapCase{"MarkingTheNewWholeFails", FailMarkingWhole},
-                    SwapCase{"MovingTheOldAsideFails", FailMovingAside},
-                    SwapCase{"MovingTheNewInFails", FailMovingIn}),
+    testing::Values(
+        SwapCase{"MarkingTheNewWholeFails",
+                 Refuse<kPartial, false, std::errc::no_space_on_device>},
+        SwapCase{"MovingTheOldAsideFails",
+                 Refuse<kPrevious, true, std::errc::permission_denied>},
+        SwapCase{"MovingTheNewInFails",
+                 Refuse<kNew, false, std::errc::device_or_resource_busy>}),
     [](const testing::TestParamInfo<SwapCase>& info) {
       return info.param.name;
     });
@@ -399,9 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(StopCase{"BeforeMarkingItWhole", 0, false},
                     StopCase{"BeforeMovingTheOldAside", 1, true},
                     StopCase{"BetweenTheTwoMoves", 2, true}),
-    [](const testing::TestParamInfo<StopCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 TEST_F(RunRecordTest, AFolderThatCannotBeWrittenLeavesTheRunsOwnTitle) {
   // The state folder would lie inside a plain file.

@@ -25,6 +25,7 @@
 #include "puzzles/generator.h"
 #include "shell/program_shell.h"
 #include "solver/search.h"
+#include "tests/case_names.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -120,6 +121,22 @@ std::string CaseName(const StopCase& c) {
 
 void PrintTo(const StopCase& c, std::ostream* out) { *out << CaseName(c); }
 
+// During a scrolling drag of the tray, or the glide of the second piece
+// (so that a first one stands placed); the search is met otherwise.
+bool AtTheMoment(Moment moment, const PracticeModel& model,
+                 const InputRecord& input) {
+  if (input.kind != InputRecord::Kind::Move) return false;
+  switch (moment) {
+    case Moment::TrayScan:
+      return model.drag.kind == DragKind::Scroll;
+    case Moment::Drag:
+      return model.drag.kind == DragKind::Piece && PlacedCount(model) == 1;
+    case Moment::Search:
+      return false;
+  }
+  return false;
+}
+
 class UserStopTest : public RunSafetyTest,
                      public testing::WithParamInterface<StopCase> {
  protected:
@@ -142,25 +159,9 @@ class UserStopTest : public RunSafetyTest,
     }
   }
 
-  // During a scrolling drag of the tray, or the glide of the second piece
-  // (so that a first one stands placed).
-  bool AtTheMoment(const InputRecord& input) const {
-    if (input.kind != InputRecord::Kind::Move) return false;
-    switch (GetParam().moment) {
-      case Moment::TrayScan:
-        return model_->drag.kind == DragKind::Scroll;
-      case Moment::Drag:
-        return model_->drag.kind == DragKind::Piece &&
-               PlacedCount(*model_) == 1;
-      case Moment::Search:
-        return false;
-    }
-    return false;
-  }
-
   void ArmTheUser() {
     sim::SetUserScript([this](const InputRecord& input) {
-      if (AtTheMoment(input)) Strike();
+      if (AtTheMoment(GetParam().moment, *model_, input)) Strike();
     });
     // The keyboard is all the run looks at while it searches.
     sim::PressEscapeWhen([this] {
@@ -229,7 +230,7 @@ TEST_F(RunSafetyTest, ALongSearchShowsItsProgressAndEscStopsIt) {
   RunOnce();
   ASSERT_EQ(progress.size(), 2u);
   const std::regex form(
-      "Searching\u2026\n([0-9]+) s so far, ([0-9,]+) passes\n"
+      "Searching\u2026\n([0-9]+) s so far\n([0-9,]+) passes\n"
       "Esc stops the search");
   std::smatch first, second;
   ASSERT_TRUE(std::regex_match(progress[0], first, form)) << progress[0];
@@ -259,14 +260,17 @@ TEST_F(RunSafetyTest, AJitterOfAFewPixelsDoesNotStopTheRun) {
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
 }
 
-// Runs asked for during a run the user then stops, in each way a run can be
-// asked for: the stop ends them too, and a later press runs as ever.
-struct QueuedCase {
+// A case that is one thing done, by its name.
+struct NamedAction {
   const char* name;
-  std::function<void()> ask;
+  std::function<void()> act;
 };
 
-void PrintTo(const QueuedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NamedAction& c, std::ostream* out) { *out << c.name; }
+
+// Runs asked for during a run the user then stops, in each way a run can be
+// asked for: the stop ends them too, and a later press runs as ever.
+using QueuedCase = NamedAction;
 
 class QueuedAfterStopTest : public RunSafetyTest,
                             public testing::WithParamInterface<QueuedCase> {};
@@ -275,8 +279,8 @@ TEST_P(QueuedAfterStopTest, AStopEndsTheQueuedRunsToo) {
   AttachPuzzle();
   sim::SetUserScript([this](const InputRecord& input) {
     if (input.kind != InputRecord::Kind::Press || faultAt_ != kNoFault) return;
-    GetParam().ask();
-    GetParam().ask();
+    GetParam().act();
+    GetParam().act();
     MarkFault();
     sim::MoveCursorAsUser(input.x, input.y + 200);
   });
@@ -300,9 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "SolveRequest",
                         [] { desktop::PostSolveRequest(kWindowClassName); }},
                     QueuedCase{"SolveClick", [] { sim::PostSolveClick(); }}),
-    [](const testing::TestParamInfo<QueuedCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 TEST_F(RunSafetyTest, EscapeHeldWhenTheRunStartsSendsNothing) {
   AttachPuzzle();
@@ -339,12 +341,7 @@ class RunFailureTest : public RunSafetyTest,
 
   void ArmTheFailure() {
     sim::SetUserScript([this](const InputRecord& input) {
-      if (input.kind != InputRecord::Kind::Move) return;
-      if ((GetParam().moment == Moment::TrayScan &&
-           model_->drag.kind == DragKind::Scroll) ||
-          (GetParam().moment == Moment::Drag &&
-           model_->drag.kind == DragKind::Piece && PlacedCount(*model_) == 1))
-        Fail();
+      if (AtTheMoment(GetParam().moment, *model_, input)) Fail();
     });
     sim::PressEscapeWhen([this] {
       if (GetParam().moment == Moment::Search &&
@@ -392,9 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "solver: internal error"},
                     FailureCase{"InternalErrorMidDrag", Moment::Drag, false,
                                 "solver: internal error"}),
-    [](const testing::TestParamInfo<FailureCase>& info) {
-      return info.param.name;
-    });
+    NamedByPrintout{});
 
 // --- Bounded waits and refusals ---------------------------------------------
 
@@ -450,19 +445,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, ScreenRefusedTest,
 
 // Timers that misbehave slow the run down but never hang it nor change its
 // outcome.
-struct TimerCase {
-  const char* name;
-  std::function<void()> arm;
-};
-
-void PrintTo(const TimerCase& c, std::ostream* out) { *out << c.name; }
+using TimerCase = NamedAction;
 
 class TimerFaultTest : public RunSafetyTest,
                        public testing::WithParamInterface<TimerCase> {};
 
 TEST_P(TimerFaultTest, TheRunStillSolvesThePuzzle) {
   AttachPuzzle();
-  GetParam().arm();
+  GetParam().act();
   RunOnce();
   EXPECT_TRUE(IsSolved(*model_)) << StatusText(*model_);
   EXPECT_EQ(sim::WindowTitle().rfind("solver time=", 0), 0u)

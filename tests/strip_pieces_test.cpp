@@ -270,7 +270,7 @@ TEST(FindStripPiecesTest, TheStitchedTraysReadingAgrees) {
   const StripPieces found =
       FindStripPieces(drawn.strip, kBoardArea, kBoardPitch);
   AssignFrame(trayFrame, drawn.strip);
-  cellPitch = kBoardPitch;
+  boardPitch = kBoardPitch;
 
   ASSERT_EQ(ExtractPieces(kBoardArea, 700, 50), ReadOutcome::Read);
 

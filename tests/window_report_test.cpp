@@ -164,8 +164,13 @@ TEST(WindowReportTest, EveryTitleTheProgramSetsHasWordsOfItsOwn) {
   for (ReadOutcome outcome :
        {ReadOutcome::NoBoard, ReadOutcome::BoardTooLarge,
         ReadOutcome::PieceTooLarge, ReadOutcome::NoTray,
-        ReadOutcome::TrayDoesNotSettle, ReadOutcome::NoPieces})
+        ReadOutcome::TrayDoesNotSettle, ReadOutcome::TrayNotBack,
+        ReadOutcome::NoPieces})
     titles.push_back(TitleForReading(outcome));
+  for (RunStop stop : {RunStop::ByUser, RunStop::ScreenUnreadable,
+                       RunStop::ModifiersHeld, RunStop::DropIgnored,
+                       RunStop::PieceMissing})
+    titles.push_back(TitleForStop(stop));
   for (const std::string& title : titles)
     EXPECT_NE(ReportForTitle(title).find('\n'), std::string::npos) << title;
 }

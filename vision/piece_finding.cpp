@@ -54,6 +54,19 @@ desktop::Point GrabCentre(const StripPiece& seen, int32_t grabColumn) {
   return {centre.x + stripLeftColumn, centre.y + trayTopRow};
 }
 
+// The prescribed grab point counts the piece's columns at the board's
+// pitch: kept where it lies within a quarter of the tray's pitch of the
+// grabbed cell's centre (a tray at the board's pitch), the cell's own centre
+// otherwise.
+desktop::Point Prescribed(desktop::Point own, desktop::Point prescribed,
+                          long double trayPitch) {
+  const long double near = trayPitch / 4;
+  if (std::abs(own.x - prescribed.x) <= near &&
+      std::abs(own.y - prescribed.y) <= near)
+    return prescribed;
+  return own;
+}
+
 // The piece in the strip as it shows now, if it is there. One look is
 // enough where the piece lies at the first piece's spot (the tray closed
 // up); anything else is judged on a strip that has stopped changing (a tray
@@ -69,7 +82,9 @@ std::optional<desktop::Point> FindInView(const PieceLook& piece,
     const StripPiece* leftMost = nullptr;
     for (const StripPiece& seen : found.pieces) {
       if (!Looks(seen, piece) || !WhollyInView(seen, strip.width)) continue;
-      if (AtTheFirstSpot(seen)) return prescribed;
+      if (AtTheFirstSpot(seen))
+        return Prescribed(GrabCentre(seen, grabColumn), prescribed,
+                          found.trayPitch);
       if (leftMost == nullptr) leftMost = &seen;
     }
     if (settled && leftMost != nullptr)

@@ -648,6 +648,11 @@ constexpr long double kLargerPitchShare = 2.0L / 3.0L;
 StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
                             long double boardPitch) {
   if (!(boardArea > 0) || !(boardPitch > 0)) return {};
+  // Not even the smallest tray cell fits the picture: nothing to read (and
+  // no span of candidate pitches sized by a pitch that makes no sense).
+  if (kTrayPitchSmallest * boardPitch >
+      std::min(picture.width, picture.height))
+    return {};
   BlackenLightPixels(picture);
   const std::vector<ColourEntry> inventory = TakeColourInventory(
       picture, PieceGap(kTrayPitchSmallest * boardPitch));

@@ -234,7 +234,7 @@ ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
 // the strip at its start.
 ReadOutcome BringTrayToStart(Scan& scan) {
   const int64_t startCount = desktop::ReadPerformanceCounter();
-  int64_t rewound = 0;
+  int64_t scrolledBack = 0;
   if (!LookAtSettledStrip(scan.before, scan.spare))
     return ReadOutcome::TrayDoesNotSettle;
   while (true) {
@@ -244,8 +244,8 @@ ReadOutcome BringTrayToStart(Scan& scan) {
     std::swap(scan.before, scan.after);
     if (move.shift == 0) return ReadOutcome::Read;
     trayScrollBackSteps.push_back(move.shift);
-    rewound += move.shift;
-    if (TrayTooWide(rewound) || OutOfTime(startCount))
+    scrolledBack += move.shift;
+    if (TrayTooWide(scrolledBack) || OutOfTime(startCount))
       return ReadOutcome::TrayNotAtStart;
   }
 }

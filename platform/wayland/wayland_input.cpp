@@ -157,20 +157,20 @@ const wl_keyboard_listener kKeyboardListener{KeyboardKeymap,    KeyboardEnter,
 // --- The seat ----------------------------------------------------------------
 void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
   Connection& c = *Connected();
-  const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
-  const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-  if (pointer && c.pointer == nullptr) {
+  const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+  const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (hasPointer && c.pointer == nullptr) {
     c.pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(c.pointer, &kPointerListener, nullptr);
-  } else if (!pointer && c.pointer != nullptr) {
+  } else if (!hasPointer && c.pointer != nullptr) {
     wl_pointer_release(c.pointer);
     c.pointer = nullptr;
     overWindow = false;
   }
-  if (keyboard && c.keyboard == nullptr) {
+  if (hasKeyboard && c.keyboard == nullptr) {
     c.keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(c.keyboard, &kKeyboardListener, nullptr);
-  } else if (!keyboard && c.keyboard != nullptr) {
+  } else if (!hasKeyboard && c.keyboard != nullptr) {
     wl_keyboard_release(c.keyboard);
     c.keyboard = nullptr;
     keysHeld.clear();
@@ -198,6 +198,15 @@ bool AnyHeld(std::initializer_list<xkb_keysym_t> keys,
     return true;
   return std::any_of(keys.begin(), keys.end(),
                      [](xkb_keysym_t key) { return keysHeld.count(key) != 0; });
+}
+
+// A run looks at the keys: the window takes the keyboard (once per run)
+// and what it said meanwhile is read. False without a connection.
+bool LookAtKeyboard() {
+  if (Connected() == nullptr) return false;
+  TakeKeyboard();
+  DispatchArrived();
+  return true;
 }
 
 }  // namespace
@@ -254,17 +263,13 @@ void PressLeft() {
 void ReleaseLeft() { SendButton(false); }
 
 bool IsCtrlOrAltHeld() {
-  if (Connected() == nullptr) return false;
-  TakeKeyboard();
-  DispatchArrived();
+  if (!LookAtKeyboard()) return false;
   return AnyHeld({XKB_KEY_Control_L, XKB_KEY_Control_R}, XKB_MOD_NAME_CTRL) ||
          AnyHeld({XKB_KEY_Alt_L, XKB_KEY_Alt_R}, XKB_MOD_NAME_ALT);
 }
 
 bool IsEscapePressed() {
-  if (Connected() == nullptr) return false;
-  TakeKeyboard();
-  DispatchArrived();
+  if (!LookAtKeyboard()) return false;
   const bool pressed = escapeSeen || AnyHeld({XKB_KEY_Escape});
   escapeSeen = false;
   return pressed;

@@ -77,7 +77,9 @@ bool PumpOneMessage() {
       return true;
     }
     GiveKeyboardBack();
-    if (!DispatchUntil(nullptr, nullptr, -1,
+    // Until the compositor's events make a message (a click, a close) or
+    // another source wakes the loop.
+    if (!DispatchUntil([](void*) { return HasWindowMessage(); }, nullptr, -1,
                        {WakeDescriptor(), SolveRequestDescriptor()})) {
       // The compositor is gone: nothing more can come.
       QueueWindowMessage(desktop::WindowMessage::Destroyed);

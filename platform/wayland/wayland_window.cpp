@@ -143,6 +143,21 @@ void Wake() {
   }
 }
 
+// Sets one text of the picture and draws it again: at once on the window's
+// own thread, through the loop from any other.
+void ChangePicture(std::string WindowPicture::*text, const std::string& value) {
+  if (window == nullptr) return;
+  {
+    std::lock_guard<std::mutex> hold(window->pictureLock);
+    window->picture.*text = value;
+    window->dirty = true;
+  }
+  if (std::this_thread::get_id() == window->owner)
+    RepaintIfChanged();
+  else
+    Wake();
+}
+
 }  // namespace
 
 bool TakeWindowMessage(Handle& handle, desktop::WindowMessage& message) {
@@ -152,6 +167,8 @@ bool TakeWindowMessage(Handle& handle, desktop::WindowMessage& message) {
   handle = kWindow;
   return true;
 }
+
+bool HasWindowMessage() { return !messages.empty(); }
 
 void QueueWindowMessage(desktop::WindowMessage message) {
   messages.push_back(message);
@@ -311,39 +328,19 @@ void PlaceWindowOnTop(Handle handle, int32_t x, int32_t y, int32_t width,
 
 void SetWindowTitle(Handle handle, const std::string& title) {
   if (handle != kWindow || window == nullptr) return;
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    window->picture.title = title;
-    window->dirty = true;
-  }
   // A layer surface has no title bar: the title also goes to standard
   // output, one line each, for whoever started the solver.
   std::printf("%s\n", title.c_str());
   std::fflush(stdout);
-  if (std::this_thread::get_id() == window->owner)
-    RepaintIfChanged();
-  else
-    Wake();
+  ChangePicture(&WindowPicture::title, title);
 }
 
 void SetWindowReport(Handle handle, const std::string& text) {
-  if (handle != kWindow || window == nullptr) return;
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    window->picture.report = text;
-    window->dirty = true;
-  }
-  if (std::this_thread::get_id() == window->owner)
-    RepaintIfChanged();
-  else
-    Wake();
+  if (handle == kWindow) ChangePicture(&WindowPicture::report, text);
 }
 
 void AddSolveButton(Handle handle, const std::string& label) {
-  if (handle != kWindow || window == nullptr) return;
-  std::lock_guard<std::mutex> hold(window->pictureLock);
-  window->picture.buttonLabel = label;
-  window->dirty = true;
+  if (handle == kWindow) ChangePicture(&WindowPicture::buttonLabel, label);
 }
 
 }  // namespace wayland

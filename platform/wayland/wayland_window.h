@@ -17,6 +17,7 @@ namespace wayland {
 // The window's messages, queued by the event handlers, taken by the loop.
 bool TakeWindowMessage(desktop::Handle& window,
                        desktop::WindowMessage& message);
+bool HasWindowMessage();
 void QueueWindowMessage(desktop::WindowMessage message);
 
 // The procedure of the window's class; nullptr without a window.

@@ -3,9 +3,8 @@
 #include <X11/Xft/Xft.h>
 #include <X11/keysym.h>
 
-#include <map>
-
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_windows.h"
 
 namespace {
 
@@ -16,13 +15,8 @@ constexpr char kLabelFont[] = "sans-serif:pixelsize=15";
 constexpr long kButtonEventMask =
     ButtonPressMask | ButtonReleaseMask | KeyPressMask | FocusChangeMask;
 
-struct Button {
-  std::string label;
-  bool held = false;     // the mouse pressed it and has not let go
-  bool focused = false;  // the window has the keyboard focus
-};
+using x11::ButtonState;
 
-std::map<Window, Button> buttons;
 XftFont* labelFont = nullptr;
 
 struct Box {
@@ -101,7 +95,7 @@ void DrawLabel(Display* display, XftDraw* draw, const Box& b,
   XftDrawStringUtf8(draw, &ink, labelFont, x, y, text, length);
 }
 
-void PaintButtonAs(Display* display, Window window, const Button& button) {
+void PaintButtonAs(Display* display, Window window, const ButtonState& button) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return;
   const Box box = ButtonBox({0, 0, attributes.width, attributes.height});
@@ -123,7 +117,7 @@ bool IsPressKey(XKeyEvent key) {
 }
 
 // The new state of a button after the event; true when it was pressed.
-bool Follow(Display* display, const XEvent& event, Button& button) {
+bool Follow(Display* display, const XEvent& event, ButtonState& button) {
   switch (event.type) {
     case ButtonPress:
       if (event.xbutton.button != Button1) return false;
@@ -157,7 +151,9 @@ namespace x11 {
 void AddButton(Window window, const std::string& label) {
   Display* display = Connection();
   if (display == nullptr) return;
-  buttons[window] = Button{label};
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return;
+  record->button = ButtonState{label};
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes))
     XSelectInput(display, window,
@@ -165,30 +161,30 @@ void AddButton(Window window, const std::string& label) {
   PaintButton(window);
 }
 
-void ForgetButton(Window window) { buttons.erase(window); }
-
 int ReportBottom(Window window, int insideHeight) {
-  if (!buttons.contains(window)) return insideHeight;
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || !record->button) return insideHeight;
   return insideHeight - kMargin - kHeight - kGapAbove;
 }
 
 void PaintButton(Window window) {
   Display* display = Connection();
   if (display == nullptr) return;
-  const auto found = buttons.find(window);
-  if (found != buttons.end()) PaintButtonAs(display, window, found->second);
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record != nullptr && record->button)
+    PaintButtonAs(display, window, *record->button);
 }
 
 bool ButtonPressedBy(const XEvent& event) {
   Display* display = Connection();
   if (display == nullptr) return false;
-  const auto found = buttons.find(event.xany.window);
-  if (found == buttons.end()) return false;
-  const Button before = found->second;
-  const bool pressed = Follow(display, event, found->second);
-  if (before.held != found->second.held ||
-      before.focused != found->second.focused)
-    PaintButtonAs(display, event.xany.window, found->second);
+  WindowRecord* record = FindWindowRecord(event.xany.window);
+  if (record == nullptr || !record->button) return false;
+  ButtonState& button = *record->button;
+  const ButtonState before = button;
+  const bool pressed = Follow(display, event, button);
+  if (before.held != button.held || before.focused != button.focused)
+    PaintButtonAs(display, event.xany.window, button);
   return pressed;
 }
 

@@ -11,7 +11,6 @@
 namespace x11 {
 
 void AddButton(Window window, const std::string& label);
-void ForgetButton(Window window);
 
 // Where the window's report must end, in pixels from the top of its inside
 // of this height: above the button, or the whole height without one.

@@ -34,9 +34,13 @@ struct HotKey {
 };
 
 std::vector<HotKey> hotKeys;
+
 // Whether the server leaves out the releases of a repeating key (XKB's
-// detectable auto-repeat); asked for when the first key is grabbed.
-bool repeatsWithoutRelease = false;
+// detectable auto-repeat, asked for when a key is grabbed).
+bool RepeatsWithoutRelease(Display* display) {
+  Bool supported = False;
+  return XkbGetDetectableAutoRepeat(display, &supported) != False;
+}
 
 // The modifier bit that a key with this keysym sets, or 0.
 unsigned int ModifierOf(Display* display, KeySym wanted) {
@@ -124,7 +128,7 @@ bool MatchHotKey(const XKeyEvent& event, HotKeyHit& hit) {
 void NoteKeyRelease(Display* display, const XKeyEvent& event) {
   // Where the server cannot leave out the releases of a repeating key, each
   // repeat is a release and a press with the same time stamp.
-  if (!repeatsWithoutRelease &&
+  if (!RepeatsWithoutRelease(display) &&
       XEventsQueued(display, QueuedAfterReading) > 0) {
     XEvent next{};
     XPeekEvent(display, &next);
@@ -164,7 +168,6 @@ bool RegisterNumpad0HotKey(Handle window, int32_t id) {
   // Repeats then come as presses alone, without a release between.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(display, True, &detectable);
-  repeatsWithoutRelease = detectable != False;
   hotKeys.push_back(std::move(key));
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <X11/Xft/Xft.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +24,6 @@ constexpr const char* kDetailFonts[] = {
     "sans-serif:pixelsize=12", "sans-serif:pixelsize=11"};
 constexpr int kDetailSizes = sizeof(kDetailFonts) / sizeof(kDetailFonts[0]);
 
-std::map<Window, std::string> reports;
 XftFont* headlineFont = nullptr;
 XftFont* detailFonts[kDetailSizes] = {};
 
@@ -146,12 +144,10 @@ namespace x11 {
 
 void PaintReport(Window window) {
   Display* display = Connection();
-  if (display == nullptr) return;
-  const auto found = reports.find(window);
-  if (found != reports.end()) PaintText(display, window, found->second);
+  const WindowRecord* record = FindWindowRecord(window);
+  if (display != nullptr && record != nullptr && record->report)
+    PaintText(display, window, *record->report);
 }
-
-void ForgetReport(Window window) { reports.erase(window); }
 
 }  // namespace x11
 
@@ -161,9 +157,10 @@ namespace x11 {
 // first Expose paints it again.
 void SetWindowReport(Handle window, const std::string& text) {
   Display* display = x11::Connection();
-  if (display == nullptr || x11::FindWindowRecord(window) == nullptr) return;
   const auto id = static_cast<Window>(window);
-  reports[id] = text;
+  x11::WindowRecord* record = x11::FindWindowRecord(id);
+  if (display == nullptr || record == nullptr) return;
+  record->report = text;
   PaintText(display, id, text);
 }
 

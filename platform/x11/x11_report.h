@@ -9,6 +9,5 @@ namespace x11 {
 // Draws the window's report again, as after an Expose; nothing for a
 // window without one.
 void PaintReport(Window window);
-void ForgetReport(Window window);
 
 }  // namespace x11

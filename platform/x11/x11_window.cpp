@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -217,8 +218,6 @@ WindowRecord* FindWindowRecord(Window id) {
 }
 
 void ForgetWindow(Window id) {
-  ForgetReport(id);
-  ForgetButton(id);
   std::erase_if(windows, [id](const WindowRecord& r) { return r.id == id; });
 }
 
@@ -286,7 +285,10 @@ Handle CreateMainWindow(const char* className, const char* title) {
   SetClassAndProtocols(display, window, className);
   SetFrameHints(display, window);
   SetIcon(display, window);
-  windows.push_back({window, procedure, false});
+  WindowRecord record;
+  record.id = window;
+  record.procedure = procedure;
+  windows.push_back(std::move(record));
   SetWindowTitle(window, title == nullptr ? "" : title);
   return window;
 }

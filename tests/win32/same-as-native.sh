@@ -18,7 +18,14 @@ windows_status=$?
 ((windows_status == 77)) && exit 77
 # Windows ends its lines with CR LF; the seconds differ from run to run.
 normalise() { tr -d '\r' <"$1" | grep -v '^seconds '; }
-if ! diff <(normalise "$work/native.out") <(normalise "$work/windows.out") >"$work/diff"; then
+# The choice of desktop connection exists on Linux only: its paragraph of the
+# help (from "Desktops:" to the next blank line, and the blank line before
+# it) is left out of the native side.
+without_desktops() {
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } !/^Desktops:/' | sed '$d'
+}
+if ! diff <(normalise "$work/native.out" | without_desktops) \
+  <(normalise "$work/windows.out" | without_desktops) >"$work/diff"; then
   echo "the outputs differ (< native, > Windows):" >&2
   head -n 20 "$work/diff" >&2
   exit 1
