@@ -43,6 +43,16 @@ bool DropShows(const DropSight& drop) {
   return true;
 }
 
+// One colour on every target cell, and not free board: the piece lies
+// there, drawn otherwise (lighter while the pointer is over it, say).
+bool ShowsOneColour(const DropSight& drop) {
+  const ShownColour first = ScreenPixel(drop.cells.front());
+  if (first == ShownColour{255, 255, 255}) return false;
+  for (const desktop::Point& cell : drop.cells)
+    if (ScreenPixel(cell) != first) return false;
+  return true;
+}
+
 // A puzzle slower than the release's pause shows the drop only later: the
 // target cells are watched this much longer before a drop counts as
 // refused.
@@ -79,6 +89,13 @@ bool DragOnePiece(const DragPoints& points, const DropSight& drop) {
   const Answered shows = [&] { return DropShows(drop); };
   PauseUntilAnsweredAfterLag(kReleasePause, shows);
   WaitOutPuzzleLag(releasedAt);
+  if (shows()) return true;
+  // Some puzzles light the piece under the pointer: with the pointer a
+  // pitch right of the board, the drop shows in the piece's own colour.
+  if (drop.colour != nullptr && ShowsOneColour(drop)) {
+    MoveCursor(RoundHalfUp(boardRightX + boardPitch), points.targetY);
+    PauseUntilAnswered(kPressPause, shows);
+  }
   return shows() || WatchForLateAnswer(kLateDropTicks, kDropLookPause, shows);
 }
 

@@ -224,7 +224,7 @@ void BM_PieceExtraction(benchmark::State& state) {
     state.PauseTiming();
     SetFrameSize(trayFrame, tray.width, tray.height);
     CopyFrame(trayFrame, 0, 0, tray.width, tray.height, tray, 0, 0);
-    cellPitch = kPitch;
+    boardPitch = kPitch;
     state.ResumeTiming();
     benchmark::DoNotOptimize(ExtractPieces(kCellArea, 500));
   }

@@ -162,7 +162,7 @@ long double CheckBoardReading(const ScreenFrame& picture) {
 // the board's area and pitch, or the input's when no board was read.
 void CheckPieceExtraction(const ReadingCase& c, long double boardArea) {
   const bool hasBoard = boardArea > 0 && !latticeGrid.empty();
-  if (!hasBoard) cellPitch = c.fallbackPitch;
+  boardPitch = hasBoard ? cellPitch : c.fallbackPitch;
   const long double meanArea = hasBoard ? boardArea : c.fallbackArea;
   const int32_t top = std::min(c.trayTopRow, c.picture.height);
   SetFrameSize(trayFrame, 0, 0);

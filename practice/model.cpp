@@ -384,8 +384,22 @@ std::string LayoutProblem(const PracticeModel& model) {
 
 namespace {
 
-// The tray piece under the pointer, when the style lights it; true when
-// that changed.
+// The placed piece with a cell under the screen point, or -1.
+int PlacedPieceAt(const PracticeModel& model, int32_t x, int32_t y) {
+  const int32_t p = model.settings.pitch;
+  const int row = FloorDiv(y - model.layout.boardTop, p);
+  const int col = FloorDiv(x - model.layout.boardLeft, p);
+  for (size_t i = 0; i < model.placed.size(); ++i) {
+    const PlacedPiece& placed = model.placed[i];
+    if (placed.placed &&
+        HasCell(model.puzzle.pieces[i], row - placed.row, col - placed.col))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The piece under the pointer, in the tray or on the board, when the style
+// lights it; true when that changed.
 bool Hover(PracticeModel& model, int32_t x, int32_t y) {
   if (!model.settings.hover) return false;
   int row = 0;
@@ -393,7 +407,8 @@ bool Hover(PracticeModel& model, int32_t x, int32_t y) {
   const int slot = InTrayStrip(model, x, y) && InView(model, x)
                        ? TraySlotAt(model, x, y, row, col)
                        : -1;
-  const int hovered = slot < 0 ? -1 : model.tray[static_cast<size_t>(slot)];
+  const int hovered = slot >= 0 ? model.tray[static_cast<size_t>(slot)]
+                                : PlacedPieceAt(model, x, y);
   const bool changed = hovered != model.hovered;
   model.hovered = hovered;
   return changed;

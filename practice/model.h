@@ -36,8 +36,9 @@
 // on free board cells that no placed piece takes, otherwise it goes back to
 // its tray place. The tray closes up behind a placed piece (or leaves the
 // gap, or moves its last piece into the gap where that fits). The held piece
-// is drawn under the pointer (or nowhere until it is dropped), and the tray
-// piece under the pointer may be drawn lighter (hover).
+// is drawn under the pointer (or nowhere until it is dropped), and the piece
+// under the pointer, in the tray or on the board, may be drawn lighter
+// (hover).
 #pragma once
 
 #include <cstdint>
@@ -134,7 +135,7 @@ struct PracticeModel {
   std::vector<PlacedPiece> placed;  // one per piece
   int32_t scroll = 0;  // tray content column at the view's left column
   PracticeDrag drag;
-  int hovered = -1;  // the tray piece under the pointer (hover style only)
+  int hovered = -1;  // the piece under the pointer (hover style only)
 };
 
 // A fresh puzzle: every piece in the tray, the tray scrolled as the

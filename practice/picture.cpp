@@ -61,6 +61,15 @@ void DrawCell(const Canvas& canvas, const ScreenRect& cell, const Rgb& colour,
   }
 }
 
+// The hovered piece's colour: each channel a third of the way up to 200,
+// so the piece stays darker than the tray's background.
+Rgb Lighter(Rgb colour) {
+  auto lift = [](uint8_t c) {
+    return static_cast<uint8_t>(c < 200 ? c + (200 - c) / 3 : c);
+  };
+  return {lift(colour.red), lift(colour.green), lift(colour.blue)};
+}
+
 void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
   const PracticeLayout& l = model.layout;
   const int32_t p = model.settings.pitch;
@@ -82,7 +91,9 @@ void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
       DrawCell(canvas,
                {l.boardLeft + (placed.col + c.col) * p,
                 l.boardTop + (placed.row + c.row) * p, cell, cell},
-               model.colours[i], model.settings.edges);
+               static_cast<int>(i) == model.hovered ? Lighter(model.colours[i])
+                                                    : model.colours[i],
+               model.settings.edges);
     }
   }
 }
@@ -102,15 +113,6 @@ void DrawPiece(const PracticeModel& model, const Canvas& canvas, int piece,
     DrawCell(canvas, {left + c.col * p, top + c.row * p, side, side}, colour,
              s.edges, clip);
   }
-}
-
-// The hovered piece's colour: each channel a third of the way up to 200,
-// so the piece stays darker than the tray's background.
-Rgb Lighter(Rgb colour) {
-  auto lift = [](uint8_t c) {
-    return static_cast<uint8_t>(c < 200 ? c + (200 - c) / 3 : c);
-  };
-  return {lift(colour.red), lift(colour.green), lift(colour.blue)};
 }
 
 // The textured strip. A texture block's colour is worked out once per row,

@@ -45,7 +45,7 @@ class PieceExtractionTest : public testing::Test {
     SetFrameSize(trayFrame, 0, 0);
     SetFrameSize(trayFrame, width, height);
     Fill(trayFrame, 0, 0, width, height, kTrayBackground);
-    cellPitch = pitch;
+    boardPitch = pitch;
     pitch_ = pitch;
   }
 
@@ -86,10 +86,11 @@ TEST_F(PieceExtractionTest, ReadsEachColourAsOnePieceInTrayOrder) {
   // and rows 30 to 69 (a line at 70).
   EXPECT_EQ(trayLeftX, 69);
   EXPECT_EQ(trayTopY, 50 + kStripTop);
-  // The division lines stay in the cleaned tray.
-  EXPECT_EQ(PixelOf(trayFrame, 89, 40), kBlack);
-  EXPECT_EQ(PixelOf(trayFrame, 60, 70), kBlack);
-  EXPECT_EQ(PixelOf(trayFrame, 60, 40), (Colour{200, 40, 40}));
+  // The cleaned tray keeps its pieces whole: each colour's division lines
+  // go again once it is read (another colour's cells would be cut by them).
+  EXPECT_EQ(PixelOf(trayFrame, 89, 40), (Colour{200, 40, 40}));
+  EXPECT_EQ(PixelOf(trayFrame, 100, 70), (Colour{200, 40, 40}));
+  EXPECT_EQ(PixelOf(trayFrame, 10, 10), kBlack);
 }
 
 // A palette that repeats colours: each group of cells that touch side by

@@ -22,7 +22,9 @@ struct Colour {
   uint8_t red, green, blue;
 };
 
-enum class Edges { Flat, Bevel, Outline };
+// A wide bevel takes an eighth of the cell on each side: its flat square
+// alone is smaller than a board cell.
+enum class Edges { Flat, Bevel, WideBevel, Outline };
 enum class Align { Top, Centre, Bottom };
 
 struct TrayPiece {
@@ -59,8 +61,8 @@ uint8_t Shade(uint8_t channel, int32_t by) {
 void DrawCell(ScreenFrame& frame, int32_t x, int32_t y, int32_t side,
               Colour c, Edges edges) {
   Fill(frame, x, y, side, side, c);
-  if (edges == Edges::Bevel) {
-    const int32_t b = std::max(1, side / 18);
+  if (edges == Edges::Bevel || edges == Edges::WideBevel) {
+    const int32_t b = std::max(1, side / (edges == Edges::Bevel ? 18 : 8));
     const Colour light{Shade(c.red, 50), Shade(c.green, 50), Shade(c.blue, 50)};
     const Colour dark{Shade(c.red, -60), Shade(c.green, -60),
                       Shade(c.blue, -60)};
@@ -209,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kMixed},
         StripCase{"BevelledCells", 30, true, Edges::Bevel, Align::Centre,
                   kMixed},
+        StripCase{"WideBevelledBlocks", 40, false, Edges::WideBevel,
+                  Align::Top, kMixed},
+        StripCase{"WideBevelledCellsSmaller", 28, true, Edges::WideBevel,
+                  Align::Bottom, kMixed},
         StripCase{"OutlinedBlocks", 40, false, Edges::Outline, Align::Top,
                   kMixed},
         StripCase{"OutlinedCellsSmaller", 24, true, Edges::Outline,
@@ -264,7 +270,7 @@ TEST(FindStripPiecesTest, TheStitchedTraysReadingAgrees) {
   const StripPieces found =
       FindStripPieces(drawn.strip, kBoardArea, kBoardPitch);
   AssignFrame(trayFrame, drawn.strip);
-  cellPitch = kBoardPitch;
+  boardPitch = kBoardPitch;
 
   ASSERT_EQ(ExtractPieces(kBoardArea, 700, 50), ReadOutcome::Read);
 

@@ -172,6 +172,11 @@ const StyleCase kStyles[] = {
                  .held = HeldDrawing::Hidden,
                  .trayPitch = 27},
      2, 8},
+    {"Blocks40RefillLast", PuzzleStyle{.refill = TrayRefill::Last}},
+    {"Cells30RefillGapCentred", PuzzleStyle{.pitch = 30,
+                                           .pieces = PieceDrawing::Cells,
+                                           .align = PieceAlignment::Centre,
+                                           .refill = TrayRefill::Gap}},
 };
 
 std::vector<TrayCase> AllCases() {

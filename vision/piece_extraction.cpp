@@ -41,7 +41,6 @@ bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
 ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow,
                           int32_t stripLeftColumn) {
   CopyLeftEdge(trayFrame);
-  boardPitch = cellPitch;
   const StripPieces found = ReadStripPieces(trayFrame, meanArea, boardPitch);
   pieces.clear();
   pieceSightings.clear();

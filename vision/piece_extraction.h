@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pacing/screen_anchors.h"  // boardPitch, trayLeftX, trayTopY: set here
+#include "pacing/screen_anchors.h"  // trayLeftX, trayTopY: set here
 #include "vision/frame.h"
 #include "vision/reading_outcome.h"
 #include "vision/strip_pieces.h"
@@ -32,11 +32,10 @@ bool StripShowsAPiece(const ScreenFrame& strip, long double meanArea,
 
 // Reads the pieces of trayFrame (stitched, its column 0 and row 0 at screen
 // column stripLeftColumn and row stripTopRow) into `pieces`, in tray order
-// (by the first column each piece's colour shows in), and sets boardPitch
-// from cellPitch, trayLeftX, trayTopY from the first piece and
-// trayPiecePitch from the tray. Read,
-// NoPieces, or PieceTooLarge for a piece over 32 columns or 255 rows (the
-// pieces before it kept). trayFrame is left with its background black and
-// the division lines drawn.
+// (by the first column each piece's colour shows in), at boardPitch (the
+// board's, set where the board is read), and sets trayLeftX, trayTopY from
+// the first piece and trayPiecePitch from the tray. Read, NoPieces, or
+// PieceTooLarge for a piece over 32 columns or 255 rows (the pieces before
+// it kept). trayFrame is left with its background black.
 ReadOutcome ExtractPieces(long double meanArea, int32_t stripTopRow,
                           int32_t stripLeftColumn = 0);

@@ -20,9 +20,19 @@ bool Looks(const StripPiece& seen, const PieceLook& piece) {
          SameShape(seen.shape, *piece.shape);
 }
 
-// A piece cut by the strip's edge may still be scrolled into view whole.
-bool WhollyInView(const StripPiece& seen, int32_t stripWidth) {
-  return seen.minX > 0 && seen.maxX < stripWidth - 1;
+// Which edges of the strip are known to be the tray's own ends: the last
+// scroll that way did not move it.
+struct TrayEnds {
+  bool left = false;
+  bool right = false;
+};
+
+// A piece cut by the strip's edge may still be scrolled into view whole; one
+// that touches an edge where the tray ends is whole (a tray with no margin
+// after its last piece).
+bool WhollyInView(const StripPiece& seen, int32_t stripWidth, TrayEnds ends) {
+  return (seen.minX > 0 || ends.left) &&
+         (seen.maxX < stripWidth - 1 || ends.right);
 }
 
 // Its left-most column's and top row's cell centres, in the strip.
@@ -73,7 +83,8 @@ desktop::Point Prescribed(desktop::Point own, desktop::Point prescribed,
 // may still be sliding its pieces into their places).
 std::optional<desktop::Point> FindInView(const PieceLook& piece,
                                          int32_t grabColumn,
-                                         desktop::Point prescribed) {
+                                         desktop::Point prescribed,
+                                         TrayEnds ends) {
   ScreenFrame strip;
   LookAtTrayStripOnce(strip);
   for (const bool settled : {false, true}) {
@@ -81,7 +92,7 @@ std::optional<desktop::Point> FindInView(const PieceLook& piece,
     const StripPieces found = FindStripPieces(strip, boardMeanArea, boardPitch);
     const StripPiece* leftMost = nullptr;
     for (const StripPiece& seen : found.pieces) {
-      if (!Looks(seen, piece) || !WhollyInView(seen, strip.width)) continue;
+      if (!Looks(seen, piece) || !WhollyInView(seen, strip.width, ends)) continue;
       if (AtTheFirstSpot(seen))
         return Prescribed(GrabCentre(seen, grabColumn), prescribed,
                           found.trayPitch);
@@ -97,16 +108,25 @@ std::optional<desktop::Point> FindInView(const PieceLook& piece,
 
 desktop::Point FindPieceInTray(const PieceLook& piece, int32_t grabColumn,
                                desktop::Point prescribed) {
+  TrayEnds ends;
   for (const bool towardsEnd : {true, false}) {
     // A tray that never stops moving gives up as the scan does.
     for (int64_t scrolled = 0;
          scrolled <=
          int64_t{kMaxTrayScreens} * (stripRightColumn - stripLeftColumn);) {
       if (const std::optional<desktop::Point> grab =
-              FindInView(piece, grabColumn, prescribed))
+              FindInView(piece, grabColumn, prescribed, ends))
         return *grab;
       const int32_t moved = ScrollTrayStep(towardsEnd);
-      if (moved <= 0) break;
+      if (moved <= 0) {
+        // At this end of the tray: a piece flush with it is whole.
+        (towardsEnd ? ends.right : ends.left) = true;
+        if (const std::optional<desktop::Point> grab =
+                FindInView(piece, grabColumn, prescribed, ends))
+          return *grab;
+        break;
+      }
+      ends = {};
       scrolled += moved;
     }
   }

@@ -172,55 +172,69 @@ bool Beats(const PitchFit& a, const PitchFit& b) {
          (a.weight == b.weight && a.misfit < b.misfit - kMisfitMargin);
 }
 
+// Every candidate pitch, kPitchStep apart across the range, with its fit.
+struct PitchGrid {
+  long double low = 0;
+  std::vector<PitchFit> fits;
+  long double PitchAt(size_t i) const { return low + i * kPitchStep; }
+};
+
+PitchGrid FitPitches(const std::vector<PitchEvidence>& evidence,
+                     long double boardArea, long double boardPitch) {
+  const long double cellShare =
+      std::clamp(std::sqrt(boardArea) / boardPitch, 0.0L, 1.0L);
+  PitchGrid grid;
+  grid.low = kTrayPitchSmallest * boardPitch * (1 - kPitchRangeSlack);
+  const long double high =
+      kTrayPitchLargest * boardPitch * (1 + kPitchRangeSlack);
+  grid.fits.resize(static_cast<size_t>((high - grid.low) / kPitchStep) + 1);
+  for (size_t i = 0; i < grid.fits.size(); ++i) {
+    PitchFit& fit = grid.fits[i];
+    for (const PitchEvidence& e : evidence) {
+      const long double misfit = EvidenceMisfit(e, grid.PitchAt(i), cellShare);
+      if (misfit < 0) continue;
+      fit.weight += e.weight;
+      fit.misfit += e.weight * misfit;
+    }
+    if (fit.weight > 0) fit.misfit /= fit.weight;
+  }
+  return grid;
+}
+
 // A candidate must fit this share of the pixels that the best one fits;
 // candidates lie this share of a pitch apart at least.
 constexpr long double kCandidateWeightShare = 0.5L;
 constexpr long double kCandidateSpacing = 0.1L;
 constexpr size_t kMostCandidates = 3;
 
-// The pitches worth reading the tray at, best fit first: the one that the
-// most pixels agree with, and closest, in the middle of the span of pitches
-// that agree as well, then the next best away from it. Of equal fits the
-// larger comes first (a tray at the board's pitch fits half of it as well).
-// The board's pitch when nothing fits.
+// The pitches worth reading the tray at: the one that the most pixels agree
+// with, and closest (of equal ones the largest: a tray at the board's pitch
+// fits half of it as well), in the middle of the span of pitches that agree
+// as well; then the next best away from it. The board's pitch when nothing
+// fits.
 std::vector<long double> CandidatePitches(
     const std::vector<PitchEvidence>& evidence, long double boardArea,
     long double boardPitch) {
-  const long double cellShare =
-      std::clamp(std::sqrt(boardArea) / boardPitch, 0.0L, 1.0L);
-  const long double low =
-      kTrayPitchSmallest * boardPitch * (1 - kPitchRangeSlack);
-  const long double high =
-      kTrayPitchLargest * boardPitch * (1 + kPitchRangeSlack);
-  const auto count = static_cast<size_t>((high - low) / kPitchStep) + 1;
-  std::vector<PitchFit> fits(count);
+  const PitchGrid grid = FitPitches(evidence, boardArea, boardPitch);
+  const std::vector<PitchFit>& fits = grid.fits;
+  const size_t count = fits.size();
   long double heaviest = 0;
-  for (size_t i = 0; i < count; ++i) {
-    PitchFit& fit = fits[i];
-    for (const PitchEvidence& e : evidence) {
-      const long double misfit =
-          EvidenceMisfit(e, low + i * kPitchStep, cellShare);
-      if (misfit < 0) continue;
-      fit.weight += e.weight;
-      fit.misfit += e.weight * misfit;
-    }
-    if (fit.weight > 0) fit.misfit /= fit.weight;
-    heaviest = std::max(heaviest, fit.weight);
-  }
-  std::vector<long double> picks;
+  for (const PitchFit& fit : fits) heaviest = std::max(heaviest, fit.weight);
   std::vector<bool> taken(count);
   const auto open = [&](size_t i) {
-    return !taken[i] && fits[i].weight >= kCandidateWeightShare * heaviest &&
-           fits[i].weight > 0;
+    return !taken[i] && fits[i].weight > 0 &&
+           fits[i].weight >= kCandidateWeightShare * heaviest;
   };
+  const auto better = [&](size_t i, size_t than) {
+    return fits[i].weight > fits[than].weight ||
+           (fits[i].weight == fits[than].weight &&
+            fits[i].misfit < fits[than].misfit);
+  };
+  std::vector<long double> picks;
   while (picks.size() < kMostCandidates) {
     size_t best = count;
     for (size_t i = count; i-- > 0;)
-      if (open(i) &&
-          (best == count || fits[i].weight > fits[best].weight ||
-           (fits[i].weight == fits[best].weight &&
-            fits[i].misfit < fits[best].misfit)))
-        best = i;
+      if (open(i) && (best == count || better(i, best))) best = i;
     if (best == count) break;
     const auto asGood = [&](size_t i) {
       return open(i) && !Beats(fits[best], fits[i]);
@@ -229,10 +243,10 @@ std::vector<long double> CandidatePitches(
     while (top + 1 < count && asGood(top + 1)) ++top;
     size_t bottom = best;
     while (bottom > 0 && asGood(bottom - 1)) --bottom;
-    const long double pitch = low + (bottom + top) / 2.0L * kPitchStep;
+    const long double pitch = grid.low + (bottom + top) / 2.0L * kPitchStep;
     picks.push_back(pitch);
     for (size_t i = 0; i < count; ++i)
-      if (std::fabs(low + i * kPitchStep - pitch) <= kCandidateSpacing * pitch)
+      if (std::fabs(grid.PitchAt(i) - pitch) <= kCandidateSpacing * pitch)
         taken[i] = true;
   }
   if (picks.empty()) picks.push_back(boardPitch);
@@ -242,8 +256,9 @@ std::vector<long double> CandidatePitches(
 // --- One colour's pieces ----------------------------------------------------
 
 // A cell's own drawn edge (a bevel, an outline) beyond its flat square:
-// pixels of other colours, not black, that end within `limit` at black or
-// at the piece's colour. An edge shared with the next cell counts half.
+// pixels of other colours, not black, that end within `limit` at black (or
+// the picture's edge), or within twice that at the piece's colour (the next
+// cell's edge follows its own: half of them count).
 struct EdgeWalk {
   int32_t flat = 0;  // pixels of the colour after the start
   long double edge = 0;
@@ -265,7 +280,7 @@ EdgeWalk WalkOut(const ScreenFrame& frame, int32_t x, int32_t y, int32_t dx,
        x += dx, y += dy)
     ++walk.flat;
   int32_t edge = 0;
-  for (; inside(x, y) && edge <= limit; x += dx, y += dy, ++edge) {
+  for (; inside(x, y) && edge <= 2 * limit; x += dx, y += dy, ++edge) {
     const uint8_t* p = PixelAt(frame, x, y);
     if (IsBlack(p)) break;
     if (IsColour(p, colour)) {
@@ -277,6 +292,37 @@ EdgeWalk WalkOut(const ScreenFrame& frame, int32_t x, int32_t y, int32_t dx,
   return walk;
 }
 
+// How wide a cell's drawn edges are beyond its flat square, across and
+// down, as the picture shows them before any division line: the widest that
+// each side of the first cells shows where the colour is separate squares
+// already (bevelled or outlined cells). None for solid blocks.
+struct EdgeWidths {
+  long double across = 0;
+  long double down = 0;
+};
+
+constexpr size_t kCellsMeasured = 16;
+
+EdgeWidths DrawnEdges(const ScreenFrame& frame, const ColourEntry& colour,
+                      const TrayScale& scale) {
+  ScanColourBox(frame, colour, scale.MinSquarePixels());
+  const int32_t limit = RoundHalfUp(0.15L * scale.trayPitch);
+  const auto widest = [&](int32_t dx, int32_t dy) {
+    long double before = 0;
+    long double after = 0;
+    const size_t cells = std::min(latticeCentres.size(), kCellsMeasured);
+    for (size_t i = 0; i < cells; ++i) {
+      const LatticeCentre& c = latticeCentres[i];
+      after = std::max(after,
+                       WalkOut(frame, c.x, c.y, dx, dy, colour, limit).edge);
+      before = std::max(
+          before, WalkOut(frame, c.x, c.y, -dx, -dy, colour, limit).edge);
+    }
+    return before + after;
+  };
+  return {widest(1, 0), widest(0, 1)};
+}
+
 // The first found cell with its drawn edges: its sides, and its area from
 // the mean area of the flat squares.
 struct DrawnCell {
@@ -286,17 +332,16 @@ struct DrawnCell {
 };
 
 DrawnCell CellWithEdges(const ScreenFrame& frame, const ColourEntry& colour,
-                        long double meanArea, long double pitch) {
+                        long double meanArea, const EdgeWidths& edges) {
   const LatticeCentre& c = latticeCentres.front();
-  const int32_t limit = RoundHalfUp(0.15L * pitch);
-  const auto side = [&](int32_t dx, int32_t dy) {
-    const EdgeWalk a = WalkOut(frame, c.x, c.y, dx, dy, colour, limit);
-    const EdgeWalk b = WalkOut(frame, c.x, c.y, -dx, -dy, colour, limit);
-    const long double flat = a.flat + b.flat + 1.0L;
-    return std::pair{flat, flat + a.edge + b.edge};
+  const auto flat = [&](int32_t dx, int32_t dy) {
+    return WalkOut(frame, c.x, c.y, dx, dy, colour, 0).flat +
+           WalkOut(frame, c.x, c.y, -dx, -dy, colour, 0).flat + 1.0L;
   };
-  const auto [flatWidth, width] = side(1, 0);
-  const auto [flatHeight, height] = side(0, 1);
+  const long double flatWidth = flat(1, 0);
+  const long double flatHeight = flat(0, 1);
+  const long double width = flatWidth + edges.across;
+  const long double height = flatHeight + edges.down;
   return {width, height,
           meanArea * (width * height) / (flatWidth * flatHeight)};
 }
@@ -308,18 +353,52 @@ bool IsSquare(const DrawnCell& cell) {
          std::max(1.5L, 0.06L * std::max(cell.width, cell.height));
 }
 
+// The pixels of an entry's box and the ring around it, where its division
+// lines go, put back as they were when this goes: each colour is read with
+// its own lines only (another's, a bevel's say, would cut its cells).
+class BoxKept {
+ public:
+  BoxKept(ScreenFrame& frame, const ColourEntry& entry)
+      : frame_(frame),
+        x_(std::max(entry.minX - 1, 0)),
+        y_(std::max(entry.minY - 1, 0)) {
+    const int32_t right = std::min(entry.maxX + 1, frame.width - 1);
+    const int32_t bottom = std::min(entry.maxY + 1, frame.height - 1);
+    SetFrameSize(kept_, right - x_ + 1, bottom - y_ + 1);
+    CopyFrame(kept_, 0, 0, kept_.width, kept_.height, frame, x_, y_);
+  }
+  ~BoxKept() {
+    CopyFrame(frame_, x_, y_, kept_.width, kept_.height, kept_, 0, 0);
+  }
+  BoxKept(const BoxKept&) = delete;
+  BoxKept& operator=(const BoxKept&) = delete;
+
+ private:
+  ScreenFrame& frame_;
+  int32_t x_;
+  int32_t y_;
+  ScreenFrame kept_;
+};
+
 // Whether the entry reads as a piece: a box that divides into cells, square
 // cells of about the board cells' size at the tray's scale, the tray's pitch
 // apart.
 bool ReadsAsPiece(ScreenFrame& frame, const ColourEntry& entry,
                   const TrayScale& scale) {
   const long double pitch = scale.trayPitch;
+  const EdgeWidths edges = DrawnEdges(frame, entry, scale);
+  const BoxKept kept(frame, entry);
   if (!DrawDivisionLines(frame, entry, pitch)) return false;
   const long double meanArea =
       ScanColourBox(frame, entry, scale.MinSquarePixels());
   if (!(meanArea > 0) || latticeGrid.empty()) return false;
-  const DrawnCell cell = CellWithEdges(frame, entry, meanArea, pitch);
-  if (!IsSquare(cell) || !IsBoardCellSize(cell.area, scale.CellArea(), pitch))
+  const DrawnCell cell = CellWithEdges(frame, entry, meanArea, edges);
+  // The pitch chosen may lie a little off the one drawn: a solid block's
+  // cell, a whole drawn pitch square, is measured against a pitch square
+  // that much larger.
+  if (!IsSquare(cell) ||
+      !IsBoardCellSize(cell.area, scale.CellArea(),
+                       (1 + kPitchRangeSlack) * pitch))
     return false;
   // Squares that all differ too much from their mean give no lattice; cells
   // closer or further apart than the pitch are not a piece's (a label cut
@@ -496,15 +575,36 @@ long double MeasuredPitch(const std::vector<StripPiece>& read,
   return cells > 0 ? pixels / cells : chosen;
 }
 
-// Colours that leave a gap of half the smallest tray pitch or more are
-// separate pieces.
-int32_t PieceGap(long double boardPitch) {
-  return std::max(RoundHalfUp(kTrayPitchSmallest * boardPitch / 2), 1);
+// Columns of a colour that leave a gap of half a pitch or more between them
+// are separate pieces; within a piece, its cells' drawn edges and the gaps
+// between them leave less.
+int32_t PieceGap(long double pitch) {
+  return std::max(RoundHalfUp(pitch / 2), 1);
 }
 
-}  // namespace
-
-namespace {
+// The inventory taken apart at the smallest pitch's gap, its entries of one
+// colour joined again where they lie less than `gap` columns apart.
+std::vector<ColourEntry> JoinedAtGap(const std::vector<ColourEntry>& apart,
+                                     int32_t gap) {
+  std::vector<ColourEntry> joined;
+  for (const ColourEntry& entry : apart) {
+    const auto same = std::find_if(
+        joined.rbegin(), joined.rend(), [&entry](const ColourEntry& j) {
+          return j.red == entry.red && j.green == entry.green &&
+                 j.blue == entry.blue;
+        });
+    if (same == joined.rend() || int64_t{entry.minX} - same->maxX > gap) {
+      joined.push_back(entry);
+      continue;
+    }
+    same->count += entry.count;
+    same->minX = std::min(same->minX, entry.minX);
+    same->minY = std::min(same->minY, entry.minY);
+    same->maxX = std::max(same->maxX, entry.maxX);
+    same->maxY = std::max(same->maxY, entry.maxY);
+  }
+  return joined;
+}
 
 // The tray's pieces at one pitch, and the area their cells cover (a piece
 // too large to hold included), in pitch squares' pixels.
@@ -514,13 +614,14 @@ struct PitchReading {
 };
 
 PitchReading ReadAtPitch(ScreenFrame& picture,
-                         const std::vector<ColourEntry>& inventory,
+                         const std::vector<ColourEntry>& apart,
                          const TrayScale& scale) {
   PitchReading reading;
   StripPieces& found = reading.found;
   std::vector<StripPiece>& read = found.pieces;
   size_t cells = 0;
-  for (const ColourEntry& entry : inventory)
+  for (const ColourEntry& entry :
+       JoinedAtGap(apart, PieceGap(scale.trayPitch)))
     if (!ReadPiecesOf(picture, entry, scale, read, cells)) {
       found.pieceTooLarge = true;
       break;
@@ -535,60 +636,6 @@ PitchReading ReadAtPitch(ScreenFrame& picture,
       static_cast<long double>(cells) * scale.trayPitch * scale.trayPitch;
   return reading;
 }
-
-// The pixels of every entry's box and the ring around it, where a reading
-// draws its division lines, kept to be put back. Where the boxes together
-// hold more pixels than the picture (many colours spread over it), the
-// whole picture is kept once instead, so the memory kept never exceeds one
-// picture.
-class MarkedBoxes {
- public:
-  MarkedBoxes(const ScreenFrame& picture,
-              const std::vector<ColourEntry>& inventory) {
-    std::vector<Kept> boxes;
-    long double keptPixels = 0;
-    const long double picturePixels =
-        static_cast<long double>(picture.width) * picture.height;
-    for (const ColourEntry& entry : inventory) {
-      Kept kept;
-      kept.x = std::max(entry.minX - 1, 0);
-      kept.y = std::max(entry.minY - 1, 0);
-      kept.right = std::min(entry.maxX + 1, picture.width - 1);
-      kept.bottom = std::min(entry.maxY + 1, picture.height - 1);
-      keptPixels += static_cast<long double>(kept.right - kept.x + 1) *
-                    (kept.bottom - kept.y + 1);
-      if (keptPixels > picturePixels) {
-        boxes.assign(1, Kept{0, 0, picture.width - 1, picture.height - 1, {}});
-        break;
-      }
-      boxes.push_back(kept);
-    }
-    for (Kept& kept : boxes) {
-      SetFrameSize(kept.pixels, kept.right - kept.x + 1,
-                   kept.bottom - kept.y + 1);
-      CopyFrame(kept.pixels, 0, 0, kept.pixels.width, kept.pixels.height,
-                picture, kept.x, kept.y);
-    }
-    kept_ = std::move(boxes);
-  }
-  // Boxes may overlap: the last kept goes back first, so the first kept,
-  // taken before any line, has the last word.
-  void Restore(ScreenFrame& picture) const {
-    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k)
-      CopyFrame(picture, k->x, k->y, k->pixels.width, k->pixels.height,
-                k->pixels, 0, 0);
-  }
-
- private:
-  struct Kept {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    ScreenFrame pixels;
-  };
-  std::vector<Kept> kept_;
-};
 
 // A larger pitch is taken when its pieces cover this share of the most that
 // any pitch's cover: what fits a pitch fits half of it too, and marks that
@@ -607,8 +654,8 @@ StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
       std::min(picture.width, picture.height))
     return {};
   BlackenLightPixels(picture);
-  const std::vector<ColourEntry> inventory =
-      TakeColourInventory(picture, PieceGap(boardPitch));
+  const std::vector<ColourEntry> inventory = TakeColourInventory(
+      picture, PieceGap(kTrayPitchSmallest * boardPitch));
   const TrayScale smallest{boardArea, boardPitch,
                            kTrayPitchSmallest * boardPitch};
   std::vector<long double> pitches =
@@ -619,22 +666,16 @@ StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
                        TrayScale{boardArea, boardPitch, pitches[0]})
         .found;
   std::sort(pitches.rbegin(), pitches.rend());
-  // Each candidate reads the picture as it is: the division lines that one
-  // draws are taken away again before the next.
-  const MarkedBoxes boxes(picture, inventory);
-  std::vector<long double> covered;
+  std::vector<PitchReading> readings;
+  long double most = 0;
   for (const long double pitch : pitches) {
-    covered.push_back(
-        ReadAtPitch(picture, inventory, {boardArea, boardPitch, pitch})
-            .covered);
-    boxes.Restore(picture);
+    readings.push_back(
+        ReadAtPitch(picture, inventory, {boardArea, boardPitch, pitch}));
+    most = std::max(most, readings.back().covered);
   }
-  const long double most = *std::max_element(covered.begin(), covered.end());
   size_t chosen = 0;
-  while (covered[chosen] < kLargerPitchShare * most) ++chosen;
-  return ReadAtPitch(picture, inventory,
-                     {boardArea, boardPitch, pitches[chosen]})
-      .found;
+  while (readings[chosen].covered < kLargerPitchShare * most) ++chosen;
+  return readings[chosen].found;
 }
 
 StripPieces FindStripPieces(const ScreenFrame& strip, long double boardArea,

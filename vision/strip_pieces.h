@@ -51,8 +51,7 @@ struct StripPieces {
 StripPieces FindStripPieces(const ScreenFrame& strip, long double boardArea,
                             long double boardPitch);
 
-// The same reading on a picture of the caller's, which it changes (light
-// pixels black, division lines drawn), leaving the last lattice scan's
-// results behind.
+// The same reading on a picture of the caller's, whose light pixels it makes
+// black, leaving the last lattice scan's results behind.
 StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
                             long double boardPitch);
