@@ -98,6 +98,13 @@ struct ScrollingTray {
   // Once at its end, the tray no longer moves to the right: the long drags
   // back, or this many of them, leave it where it is.
   int32_t stuckDragsBack = 0;
+  // After a release that moved it, the tray's redraw shows half done for
+  // this many looks (the right half of the strip still as it stood), alike
+  // each time, as a desktop that sends pictures only when something changed
+  // may show it.
+  int32_t halfDrawnLooks = 0;
+  mutable int32_t halfDrawnLeft = 0;
+  int32_t staleOffset = 0;
 
   int32_t offset = 0;
   mutable int32_t shownOffset = 0;
@@ -160,9 +167,18 @@ struct ScrollingTray {
       for (int32_t k = 0; k < 3; ++k)
         Fill(screen, boardLeft + k * pitch, boardTop + j * pitch, cell, cell,
              kWhite);
+    const int32_t halfDrawnFrom =
+        halfDrawnLeft > 0 ? (ViewLeft() + ViewRight()) / 2 : ViewRight();
     for (int32_t y = stripTop; y < stripBottom; ++y)
       for (int32_t x = ViewLeft(); x < ViewRight(); ++x)
-        Put(screen, x, y, ContentAt(x - ViewLeft() + shownOffset, y));
+        Put(screen, x, y,
+            ContentAt(x - ViewLeft() +
+                          (x < halfDrawnFrom ? shownOffset : staleOffset),
+                      y));
+    if (halfDrawnLeft > 0) {
+      --halfDrawnLeft;
+      sim::MarkScreenChanged();  // the rest of the redraw is still to come
+    }
     if (caption != Caption::None) {
       const int32_t left = caption == Caption::Left ? stripLeft : ViewRight();
       Fill(screen, left, stripTop, captionWidth, stripBottom - stripTop,
@@ -203,6 +219,10 @@ struct ScrollingTray {
       case InputRecord::Kind::Release:
         held = false;
         ++releases;
+        if (halfDrawnLooks > 0 && offset != pressOffset) {
+          halfDrawnLeft = halfDrawnLooks;
+          staleOffset = pressOffset;
+        }
         if (creep > 0)
           shownOffset = offset != pressOffset && releases % 2 == 1
                             ? std::max(offset - creep, 0)
@@ -512,6 +532,7 @@ struct UnevenCase {
   int32_t creep;
   int32_t animateWidth;
   std::vector<int32_t> steps;
+  int32_t halfDrawnLooks = 0;
 };
 
 void PrintTo(const UnevenCase& c, std::ostream* os) { *os << c.name; }
@@ -526,6 +547,7 @@ TEST_P(UnevenTrayTest, StitchesTheWholeTrayByEachMeasuredScroll) {
   tray.easeLooks = c.easeLooks;
   tray.creep = c.creep;
   tray.animateWidth = c.animateWidth;
+  tray.halfDrawnLooks = c.halfDrawnLooks;
   Attach(tray);
   ASSERT_GT(boardMeanArea = ReadBoard(), 0);
 
@@ -549,7 +571,11 @@ INSTANTIATE_TEST_SUITE_P(
         // shows them crept besides its own move.
         UnevenCase{"CreepsOnAfterItRested", 470, false, 2, 0, {200, 198, 72}},
         // A mark of a few columns changes at every release.
-        UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}}),
+        UnevenCase{"WithABlinkingMark", 330, false, 0, 8, {200, 130}},
+        // Each move shows half redrawn for a few looks that agree, then
+        // whole.
+        UnevenCase{"ShowsItsRedrawHalfDone", 470, false, 0, 0, {200, 200, 70},
+                   6}),
     NamedByPrintout{});
 
 // Trays that move in a way no drag explains are not stitched: the scan ends

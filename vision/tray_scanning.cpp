@@ -219,15 +219,30 @@ bool StripMovesLate(Scan& scan, bool leftwards) {
   });
 }
 
+// A desktop that sends its pictures only when something changed may show a
+// redraw half done, and two looks at it agree until the rest comes: a move
+// whose rows disagree is looked at again, for as long as a late move is
+// watched for.
+ScrollMeasurement MeasureOnceDrawn(Scan& scan, bool leftwards) {
+  ScrollMeasurement move = MeasureMove(scan, leftwards);
+  if (move.consistent) return move;
+  WatchForLateAnswer(kLateMoveTicks, kLookPause, [&] {
+    if (!LookAtSettledStrip(scan.after, scan.spare)) return false;
+    move = MeasureMove(scan, leftwards);
+    return move.consistent;
+  });
+  return move;
+}
+
 // How far the drag just made moved the tray, from scan.before to the settled
 // strip in scan.after; inconsistent when the strip does not settle.
 ScrollMeasurement MeasureDrag(Scan& scan, bool leftwards) {
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
-  const ScrollMeasurement move = MeasureMove(scan, leftwards);
+  const ScrollMeasurement move = MeasureOnceDrawn(scan, leftwards);
   if (!move.consistent || move.shift != 0 || !StripMovesLate(scan, leftwards))
     return move;
   if (!LookAtSettledStrip(scan.after, scan.spare)) return {false, 0, {}};
-  return MeasureMove(scan, leftwards);
+  return MeasureOnceDrawn(scan, leftwards);
 }
 
 // Drags right until a drag no longer moves the tray; scan.before then shows
