@@ -9,7 +9,6 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev
 # manager of the end-to-end case that runs under one.
 DISPLAY_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils xauth imagemagick
                   fonts-dejavu-core openbox)
-<<<<<<< HEAD
 # The GNOME end-to-end tests: headless mutter (with XWayland for the X11
 # practice puzzle), PipeWire and WirePlumber, the desktop portal and its
 # GNOME part, and the test's own hands: python3-gi for mutter's
@@ -18,14 +17,12 @@ GNOME_PACKAGES=(mutter xwayland pipewire wireplumber dbus dbus-user-session
                 xdg-desktop-portal xdg-desktop-portal-gnome python3-gi
                 gstreamer1.0-pipewire gstreamer1.0-tools
                 gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
-=======
 # The Wayland back end (wlroots compositors) and its end-to-end tests: the
 # client library, the protocols' XML and scanner, cairo and pango for the
 # window, xkbcommon for the keys; headless sway with XWayland, grim for a capture from outside,
 # wtype to type Esc on a virtual keyboard, xsetroot for XWayland's pointer.
 WAYLAND_PACKAGES=(libwayland-dev wayland-protocols libcairo2-dev libpango1.0-dev
                   libxkbcommon-dev sway xwayland grim wtype x11-xserver-utils)
->>>>>>> main
 # The Windows build, cross-compiled (the posix thread model, for std::thread).
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 # Running the Windows build's tests: 64-bit wine is enough for our .exe files.
