@@ -190,16 +190,27 @@ void Fill(ScreenFrame& frame, int32_t left, int32_t top, int32_t width,
       SetPixel(frame, x, y, red, green, blue);
 }
 
-// A stitched tray: a light textured background and `count` pieces spread
-// evenly over it, every one in a colour of its own, drawn at `pitch`.
+// What the pieces lie on: a light texture, or a dark gradient in which
+// every pixel has a colour of its own: the most colours a picture in the
+// strip (a photo in a caption, say) can bring.
+enum class Background { Light, Gradient };
+
+// A stitched tray: `count` pieces spread evenly over the background, every
+// one in a colour of its own, drawn at `pitch`.
 ScreenFrame DrawTray(int32_t count, int32_t width = kTrayWidth,
-                     int32_t pitch = kPitch) {
+                     int32_t pitch = kPitch,
+                     Background background = Background::Light) {
   ScreenFrame frame;
   SetFrameSize(frame, width, kTrayHeight);
   for (int32_t y = 0; y < kTrayHeight; ++y)
     for (int32_t x = 0; x < width; ++x)
-      SetPixel(frame, x, y, static_cast<uint8_t>(214 + (x / 4 * 7 + y) % 36),
-               static_cast<uint8_t>(214 + (x + y / 4 * 5) % 36), 240);
+      if (background == Background::Light)
+        SetPixel(frame, x, y, static_cast<uint8_t>(214 + (x / 4 * 7 + y) % 36),
+                 static_cast<uint8_t>(214 + (x + y / 4 * 5) % 36), 240);
+      else
+        SetPixel(frame, x, y, static_cast<uint8_t>(x % 200),
+                 static_cast<uint8_t>(x / 200 * 50 % 200),
+                 static_cast<uint8_t>((x / 800 * 13 + y) % 200));
   const int32_t spacing = (width - 2 * pitch) / count;
   for (int32_t i = 0; i < count; ++i) {
     const std::vector<std::string>& shape =
@@ -240,19 +251,19 @@ BENCHMARK(BM_PieceExtraction)
 
 // The strip in view, 1920 pixels wide, as the player looks at it before
 // taking each piece: 12 pieces at the board's pitch or at a tray pitch of
-// its own.
+// its own, on a light texture or on a gradient of countless colours.
 void BM_FindStripPieces(benchmark::State& state) {
   const auto pitch = static_cast<int32_t>(state.range(0));
-  const ScreenFrame strip = DrawTray(12, 1920, pitch);
+  const auto background = static_cast<Background>(state.range(1));
+  const ScreenFrame strip = DrawTray(12, 1920, pitch, background);
   StripPieces found;
   for (auto _ : state)
     benchmark::DoNotOptimize(found = FindStripPieces(strip, kCellArea, kPitch));
   if (found.pieces.size() != 12) state.SkipWithError("pieces misread");
 }
 BENCHMARK(BM_FindStripPieces)
-    ->ArgName("trayPitch")
-    ->Arg(kPitch)
-    ->Arg(kPitch * 2 / 3)
+    ->ArgNames({"trayPitch", "gradient"})
+    ->ArgsProduct({{kPitch, kPitch * 2 / 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,6 +41,9 @@ struct StripCase {
   std::vector<TrayPiece> pieces;
   int emptySlot = -1;  // the slot of a piece taken away, its gap left
   bool marks = false;  // labels, a bar and text beside the pieces
+  // A picture in which every pixel has a colour of its own (a photo or a
+  // gradient, in a caption say) at the strip's right end.
+  bool picture = false;
 };
 
 void PrintTo(const StripCase& c, std::ostream* out) { *out << c.name; }
@@ -101,6 +104,12 @@ Drawn DrawStrip(const StripCase& c) {
     for (int32_t x = 0; x < d.strip.width; x += 4)
       Fill(d.strip, x, y, 4, 4,
            (x + y) % 8 == 0 ? Colour{230, 232, 238} : Colour{221, 226, 214});
+  if (c.picture)
+    for (int32_t y = 0; y < d.strip.height; ++y)
+      for (int32_t x = 1900; x < d.strip.width; ++x)
+        SetPixel(d.strip, x, y, static_cast<uint8_t>(x % 200),
+                 static_cast<uint8_t>(x / 200 * 50 % 200),
+                 static_cast<uint8_t>((x / 800 * 13 + y) % 200));
   int32_t left = p;
   for (size_t i = 0; i < c.pieces.size(); ++i) {
     if (static_cast<int>(i) == c.emptySlot) left += 3 * p;
@@ -231,7 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"WithLabelsBarAndText", 28, false, Edges::Flat, Align::Top,
                   kMixed, -1, true},
         StripCase{"WithLabelsAtTheBoardsPitch", 40, true, Edges::Bevel,
-                  Align::Bottom, kMixed, -1, true}),
+                  Align::Bottom, kMixed, -1, true},
+        StripCase{"BesideAPicture", 40, false, Edges::Flat, Align::Top,
+                  kMixed, -1, false, true},
+        StripCase{"BevelledCellsSmallerBesideAPicture", 30, true,
+                  Edges::Bevel, Align::Centre, kMixed, -1, false, true}),
     NamedByPrintout{});
 
 // The reading is a pure function of the picture: it neither marks the

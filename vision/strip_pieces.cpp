@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "pacing/rounding.h"
 #include "vision/board_reading.h"
@@ -385,6 +387,9 @@ class BoxKept {
 // apart.
 bool ReadsAsPiece(ScreenFrame& frame, const ColourEntry& entry,
                   const TrayScale& scale) {
+  // Too few pixels for one square: a tray drawn over a texture or a
+  // gradient has countless such colours, and looking at each costs.
+  if (entry.count < scale.MinSquarePixels()) return false;
   const long double pitch = scale.trayPitch;
   const EdgeWidths edges = DrawnEdges(frame, entry, scale);
   const BoxKept kept(frame, entry);
@@ -583,25 +588,28 @@ int32_t PieceGap(long double pitch) {
 }
 
 // The inventory taken apart at the smallest pitch's gap, its entries of one
-// colour joined again where they lie less than `gap` columns apart.
+// colour joined again where they lie less than `gap` columns apart. Each
+// colour's latest entry is found by its key: a tray drawn over a texture or
+// a gradient has hundreds of thousands of colours.
 std::vector<ColourEntry> JoinedAtGap(const std::vector<ColourEntry>& apart,
                                      int32_t gap) {
   std::vector<ColourEntry> joined;
+  std::unordered_map<uint32_t, size_t> latest;
   for (const ColourEntry& entry : apart) {
-    const auto same = std::find_if(
-        joined.rbegin(), joined.rend(), [&entry](const ColourEntry& j) {
-          return j.red == entry.red && j.green == entry.green &&
-                 j.blue == entry.blue;
-        });
-    if (same == joined.rend() || int64_t{entry.minX} - same->maxX > gap) {
-      joined.push_back(entry);
+    const uint32_t key = uint32_t{entry.red} << 16 |
+                         uint32_t{entry.green} << 8 | entry.blue;
+    const auto [at, first] = latest.try_emplace(key, joined.size());
+    if (!first && int64_t{entry.minX} - joined[at->second].maxX <= gap) {
+      ColourEntry& same = joined[at->second];
+      same.count += entry.count;
+      same.minX = std::min(same.minX, entry.minX);
+      same.minY = std::min(same.minY, entry.minY);
+      same.maxX = std::max(same.maxX, entry.maxX);
+      same.maxY = std::max(same.maxY, entry.maxY);
       continue;
     }
-    same->count += entry.count;
-    same->minX = std::min(same->minX, entry.minX);
-    same->minY = std::min(same->minY, entry.minY);
-    same->maxX = std::max(same->maxX, entry.maxX);
-    same->maxY = std::max(same->maxY, entry.maxY);
+    at->second = joined.size();
+    joined.push_back(entry);
   }
   return joined;
 }
