@@ -9,6 +9,11 @@ Pace runPace = Pace::Prescribed;
 
 namespace {
 int64_t puzzleLag = 0;  // performance counts
+
+// Performance counts in `ticks` periods.
+int64_t CountsOf(int64_t ticks) {
+  return ticks * tickPeriodMs * desktop::ReadPerformanceFrequency() / 1000;
+}
 }  // namespace
 
 void ForgetPuzzleLag() { puzzleLag = 0; }
@@ -21,8 +26,7 @@ void WaitOutPuzzleLag(int64_t since) {
 
 bool PauseUntilAnsweredAfterLag(int32_t n, const Answered& answered) {
   if (runPace == Pace::Prescribed) return PauseUntilAnswered(n, answered);
-  const int64_t countsPerTick = std::max<int64_t>(
-      desktop::ReadPerformanceFrequency() * tickPeriodMs / 1000, 1);
+  const int64_t countsPerTick = std::max<int64_t>(CountsOf(1), 1);
   const auto lagTicks = static_cast<int32_t>(
       std::min<int64_t>((puzzleLag + countsPerTick - 1) / countsPerTick, n));
   // n + 1 periods in all, as the pause it stands for.
@@ -39,9 +43,8 @@ bool PauseUntilAnswered(int32_t n, const Answered& answered,
   const int32_t bound = quickBound < 0 ? n : quickBound;
   // Looking takes time of its own (a screen copy): the pause also ends once
   // the prescribed periods' worth of time has passed.
-  const int64_t deadline = desktop::ReadPerformanceCounter() +
-                           (int64_t{bound} + 1) * tickPeriodMs *
-                               desktop::ReadPerformanceFrequency() / 1000;
+  const int64_t deadline =
+      desktop::ReadPerformanceCounter() + CountsOf(int64_t{bound} + 1);
   for (int32_t period = 0; period <= bound; ++period) {
     WaitTicks(0);
     if (answered()) return true;
@@ -52,9 +55,7 @@ bool PauseUntilAnswered(int32_t n, const Answered& answered,
 
 bool WatchForLateAnswer(int32_t ticks, int32_t lookPause,
                         const Answered& seen) {
-  const int64_t deadline = desktop::ReadPerformanceCounter() +
-                           int64_t{ticks} * tickPeriodMs *
-                               desktop::ReadPerformanceFrequency() / 1000;
+  const int64_t deadline = desktop::ReadPerformanceCounter() + CountsOf(ticks);
   for (int32_t look = 0; look < ticks / (lookPause + 1); ++look) {
     WaitTicks(lookPause);
     if (seen()) return true;

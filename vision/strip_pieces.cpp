@@ -387,9 +387,6 @@ class BoxKept {
 // apart.
 bool ReadsAsPiece(ScreenFrame& frame, const ColourEntry& entry,
                   const TrayScale& scale) {
-  // Too few pixels for one square: a tray drawn over a texture or a
-  // gradient has countless such colours, and looking at each costs.
-  if (entry.count < scale.MinSquarePixels()) return false;
   const long double pitch = scale.trayPitch;
   const EdgeWidths edges = DrawnEdges(frame, entry, scale);
   const BoxKept kept(frame, entry);
@@ -589,8 +586,8 @@ int32_t PieceGap(long double pitch) {
 
 // The inventory taken apart at the smallest pitch's gap, its entries of one
 // colour joined again where they lie less than `gap` columns apart. Each
-// colour's latest entry is found by its key: a tray drawn over a texture or
-// a gradient has hundreds of thousands of colours.
+// colour's latest entry is found by its key: a picture in the strip (a
+// photo, a gradient) brings hundreds of thousands of colours.
 std::vector<ColourEntry> JoinedAtGap(const std::vector<ColourEntry>& apart,
                                      int32_t gap) {
   std::vector<ColourEntry> joined;
@@ -628,12 +625,17 @@ PitchReading ReadAtPitch(ScreenFrame& picture,
   StripPieces& found = reading.found;
   std::vector<StripPiece>& read = found.pieces;
   size_t cells = 0;
+  // Too few pixels for one square: not a piece, and no look at it (a
+  // picture in the strip brings countless such colours).
+  const int32_t fewest = scale.MinSquarePixels();
   for (const ColourEntry& entry :
-       JoinedAtGap(apart, PieceGap(scale.trayPitch)))
+       JoinedAtGap(apart, PieceGap(scale.trayPitch))) {
+    if (entry.count < fewest) continue;
     if (!ReadPiecesOf(picture, entry, scale, read, cells)) {
       found.pieceTooLarge = true;
       break;
     }
+  }
   // Tray order: by the first column a piece shows in; pieces that start in
   // the same column keep the inventory's order.
   std::stable_sort(
@@ -669,10 +671,6 @@ StripPieces ReadStripPieces(ScreenFrame& picture, long double boardArea,
   std::vector<long double> pitches =
       CandidatePitches(GatherEvidence(picture, inventory, smallest),
                        boardArea, boardPitch);
-  if (pitches.size() == 1)
-    return ReadAtPitch(picture, inventory,
-                       TrayScale{boardArea, boardPitch, pitches[0]})
-        .found;
   std::sort(pitches.rbegin(), pitches.rend());
   std::vector<PitchReading> readings;
   long double most = 0;
