@@ -9,8 +9,7 @@
 namespace gnome {
 namespace {
 
-// Main thread only, but for the report, which may come from any thread
-// through the main context.
+// Main thread only, as every window call is.
 struct WindowState {
   GtkWidget* window = nullptr;
   GtkWidget* report = nullptr;

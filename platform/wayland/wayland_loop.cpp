@@ -1,7 +1,7 @@
 // The message loop: the window's queued messages one at a time; between
-// them it waits for the compositor, for `karvento-solver --solve`, for a
-// report set from another thread, and for SIGINT or SIGTERM, which close
-// the window as its close box does (a run stops, the button is let go).
+// them it waits for the compositor, for `karvento-solver --solve`, and for
+// SIGINT or SIGTERM, which close the window as its close box does (a run
+// stops, the button is let go).
 #include <signal.h>
 #include <unistd.h>
 
@@ -54,7 +54,6 @@ void LookAtOtherSources() {
     else
       QueueWindowMessage(desktop::WindowMessage::SolveRequested);
   }
-  RepaintIfChanged();
 }
 
 void Deliver(Handle window, desktop::WindowMessage message) {

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <mutex>
-#include <thread>
 
 #include "platform/linux/solve_socket.h"
 #include "platform/wayland/wayland_connection.h"
@@ -27,18 +25,14 @@ constexpr int kKeyboardTimeoutMs = 500;
 
 std::map<std::string, desktop::WindowProcedure> classes;
 
-// The window. Written by the main thread; the report and `dirty` also by
-// others, under `pictureLock`.
+// The window, the main thread's alone (as every window call is).
 struct Window {
   std::string className;
   wl_surface* surface = nullptr;
   zwlr_layer_surface_v1* layer = nullptr;
   bool placed = false, configured = false, keyboardTaken = false;
   Point origin{0, 0};
-  std::mutex pictureLock;
   WindowPicture picture{0, 0, "", "", ""};
-  bool dirty = false;
-  std::thread::id owner;
   int wake = -1;
   int solveListener = -1;
   std::string display;
@@ -57,12 +51,7 @@ const wl_buffer_listener kBufferListener{BufferReleased};
 
 void Paint() {
   if (window == nullptr || !window->configured) return;
-  WindowPicture picture;
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    window->dirty = false;
-    picture = window->picture;
-  }
+  const WindowPicture& picture = window->picture;
   if (picture.width <= 0 || picture.height <= 0) return;
   Connection* c = Connected();
   const int stride =
@@ -91,11 +80,8 @@ void LayerConfigure(void*, zwlr_layer_surface_v1* layer, uint32_t serial,
                     uint32_t width, uint32_t height) {
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   if (window == nullptr) return;
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    if (width > 0) window->picture.width = static_cast<int>(width);
-    if (height > 0) window->picture.height = static_cast<int>(height);
-  }
+  if (width > 0) window->picture.width = static_cast<int>(width);
+  if (height > 0) window->picture.height = static_cast<int>(height);
   window->configured = true;
   Paint();
 }
@@ -135,27 +121,11 @@ void DestroyWindow() {
   wl_display_flush(Connected()->display);
 }
 
-void Wake() {
-  if (window == nullptr) return;
-  const uint64_t one = 1;
-  if (write(window->wake, &one, sizeof one) < 0) {
-    // Already woken many times over: the loop will look anyway.
-  }
-}
-
-// Sets one text of the picture and draws it again: at once on the window's
-// own thread, through the loop from any other.
+// Sets one text of the picture and draws it again.
 void ChangePicture(std::string WindowPicture::*text, const std::string& value) {
   if (window == nullptr) return;
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    window->picture.*text = value;
-    window->dirty = true;
-  }
-  if (std::this_thread::get_id() == window->owner)
-    RepaintIfChanged();
-  else
-    Wake();
+  window->picture.*text = value;
+  Paint();
 }
 
 }  // namespace
@@ -227,16 +197,6 @@ void GiveKeyboardBack() {
 
 bool RunGoesOn() { return window != nullptr && window->keyboardTaken; }
 
-void RepaintIfChanged() {
-  if (window == nullptr) return;
-  bool dirty = false;
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    dirty = window->dirty;
-  }
-  if (dirty) Paint();
-}
-
 int WakeDescriptor() { return window == nullptr ? -1 : window->wake; }
 
 void DrainWake() {
@@ -267,7 +227,6 @@ Handle CreateMainWindow(const char* className, const char* title) {
     return 0;
   window = new Window;
   window->className = className;
-  window->owner = std::this_thread::get_id();
   window->wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   window->display = std::getenv("WAYLAND_DISPLAY");
   window->solveListener =
@@ -300,11 +259,8 @@ void PlaceWindowOnTop(Handle handle, int32_t x, int32_t y, int32_t width,
     window->configured = false;
   }
   window->origin = {x, y};
-  {
-    std::lock_guard<std::mutex> hold(window->pictureLock);
-    window->picture.width = width;
-    window->picture.height = height;
-  }
+  window->picture.width = width;
+  window->picture.height = height;
   zwlr_layer_surface_v1* layer = window->layer;
   zwlr_layer_surface_v1_set_size(layer, static_cast<uint32_t>(width),
                                  static_cast<uint32_t>(height));

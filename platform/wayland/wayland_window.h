@@ -43,11 +43,8 @@ void GiveKeyboardBack();
 // until the program waits for its next message.
 bool RunGoesOn();
 
-// Draws again what changed since the last drawing (a report set from
-// another thread wakes the loop to do it).
-void RepaintIfChanged();
-// The descriptor that wakes the loop when the window wants drawing or the
-// program was asked to end; -1 before the window exists.
+// The descriptor that wakes the loop when the program was asked to end;
+// -1 before the window exists.
 int WakeDescriptor();
 void DrainWake();
 
