@@ -2,7 +2,6 @@
 // (a Wayland compositor's when one serves the session, X11 otherwise), or
 // named with --backend.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +64,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     // On a Wayland session X11 sees only XWayland's windows: say why.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland != nullptr && wayland[0] != '\0' && !reasons.empty())
+    if (!linux_desktop::WaylandDisplay().empty() && !reasons.empty())
       std::fprintf(stderr, "karvento-solver: %susing %s\n", reasons.c_str(),
                    chosen->name);
   }

@@ -3,7 +3,6 @@
 #include <glib-unix.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/gnome/gnome_session.h"
@@ -18,13 +17,8 @@ namespace {
 int solveListener = -1;
 std::string listenedClass;
 
-std::string_view WaylandDisplay() {
-  const char* name = std::getenv("WAYLAND_DISPLAY");
-  return name == nullptr ? std::string_view() : std::string_view(name);
-}
-
 bool Open(std::string& reason) {
-  if (WaylandDisplay().empty()) {
+  if (linux_desktop::WaylandDisplay().empty()) {
     reason = "no Wayland session ($WAYLAND_DISPLAY is not set)";
     return false;
   }
@@ -56,7 +50,8 @@ desktop::Handle CreateWindowAfterSharing(const char* className,
   const desktop::Handle window = CreateMainWindow(className, title);
   if (window == 0) return 0;
   solveListener =
-      linux_desktop::ListenForSolveRequests(className, WaylandDisplay());
+      linux_desktop::ListenForSolveRequests(className,
+                                            linux_desktop::WaylandDisplay());
   if (solveListener >= 0) {
     listenedClass = className;
     g_unix_fd_add(solveListener, G_IO_IN, OnSolveRequest, nullptr);
@@ -99,7 +94,7 @@ bool RegisterNoHotKey(desktop::Handle window, int32_t) { return window != 0; }
 void UnregisterNoHotKey(desktop::Handle, int32_t) {
   if (solveListener < 0) return;
   linux_desktop::StopListening(solveListener, listenedClass.c_str(),
-                               WaylandDisplay());
+                               linux_desktop::WaylandDisplay());
   solveListener = -1;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_backend.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace linux_desktop {
@@ -55,6 +56,11 @@ void UseBackend(const Backend& backend) { chosen = &backend; }
 
 const Backend* ActiveBackend() {
   return chosen != nullptr ? chosen : FindBackend("x11");
+}
+
+std::string_view WaylandDisplay() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return name == nullptr ? std::string_view() : std::string_view(name);
 }
 
 }  // namespace linux_desktop

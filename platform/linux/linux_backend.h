@@ -73,4 +73,8 @@ const Backend* ChooseBackend(std::string_view name, std::string& reasons);
 void UseBackend(const Backend& backend);
 const Backend* ActiveBackend();
 
+// This session's Wayland display ($WAYLAND_DISPLAY); empty when there is
+// none.
+std::string_view WaylandDisplay();
+
 }  // namespace linux_desktop

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/linux/linux_backend.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -158,14 +158,14 @@ Connection* Connected() { return connected ? &connection : nullptr; }
 
 bool Open(std::string& reason) {
   if (connected) return true;
-  const char* name = std::getenv("WAYLAND_DISPLAY");
-  if (name == nullptr || name[0] == '\0') {
+  const std::string_view name = linux_desktop::WaylandDisplay();
+  if (name.empty()) {
     reason = "WAYLAND_DISPLAY is not set";
     return false;
   }
   connection.display = wl_display_connect(nullptr);
   if (connection.display == nullptr) {
-    reason = std::string("cannot connect to the Wayland display ") + name;
+    reason = "cannot connect to the Wayland display " + std::string(name);
     return false;
   }
   connection.registry = wl_display_get_registry(connection.display);

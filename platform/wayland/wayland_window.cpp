@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <map>
 
+#include "platform/linux/linux_backend.h"
 #include "platform/linux/solve_socket.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_input.h"
@@ -228,7 +228,7 @@ Handle CreateMainWindow(const char* className, const char* title) {
   window = new Window;
   window->className = className;
   window->wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  window->display = std::getenv("WAYLAND_DISPLAY");
+  window->display = linux_desktop::WaylandDisplay();
   window->solveListener =
       linux_desktop::ListenForSolveRequests(className, window->display);
   window->surface = wl_compositor_create_surface(c->compositor);
