@@ -509,11 +509,12 @@ int32_t TrayPieceTop(const PracticeModel& model, int piece) {
 
 int32_t TrayContentWidth(const PracticeModel& model) {
   const int32_t view = model.layout.viewWidth;
+  if (model.tray.empty()) return view;
+  // A tray that leaves gaps may hold its right-most piece in any slot.
   int32_t piecesEnd = 0;
   for (size_t slot = 0; slot < model.tray.size(); ++slot)
     piecesEnd = std::max(
         piecesEnd, model.trayX[slot] + PieceWidth(model, model.tray[slot]));
-  if (model.tray.empty()) return view;
   return std::max(view, piecesEnd + model.layout.rightMargin);
 }
 

@@ -61,9 +61,12 @@ void DrawCell(const Canvas& canvas, const ScreenRect& cell, const Rgb& colour,
   }
 }
 
-// The hovered piece's colour: each channel a third of the way up to 200,
-// so the piece stays darker than the tray's background.
-Rgb Lighter(Rgb colour) {
+// A piece's colour, lighter while the pointer is over it: each channel a
+// third of the way up to 200, so the piece stays darker than the tray's
+// background.
+Rgb ColourShown(const PracticeModel& model, int piece) {
+  const Rgb colour = model.colours[static_cast<size_t>(piece)];
+  if (piece != model.hovered) return colour;
   auto lift = [](uint8_t c) {
     return static_cast<uint8_t>(c < 200 ? c + (200 - c) / 3 : c);
   };
@@ -91,9 +94,7 @@ void DrawBoard(const PracticeModel& model, const Canvas& canvas) {
       DrawCell(canvas,
                {l.boardLeft + (placed.col + c.col) * p,
                 l.boardTop + (placed.row + c.row) * p, cell, cell},
-               static_cast<int>(i) == model.hovered ? Lighter(model.colours[i])
-                                                    : model.colours[i],
-               model.settings.edges);
+               ColourShown(model, static_cast<int>(i)), model.settings.edges);
     }
   }
 }
@@ -161,10 +162,9 @@ void DrawTray(const PracticeModel& model, const Canvas& canvas) {
     if (model.drag.kind == DragKind::Piece && model.drag.piece == piece) {
       continue;
     }
-    const Rgb colour = model.colours[static_cast<size_t>(piece)];
     DrawPiece(model, canvas, piece, TrayScreenX(model, TrayPieceX(model, slot)),
               TrayPieceTop(model, piece), TrayPitch(model.settings), view,
-              piece == model.hovered ? Lighter(colour) : colour);
+              ColourShown(model, piece));
   }
 }
 

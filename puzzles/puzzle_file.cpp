@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -180,18 +179,21 @@ bool ParsePaletteSize(const std::string& word, int& size) {
   return ParseWholeNumber(word, 0, 1000, size) && size != 1;
 }
 
+// The words of the choices of three, in the order of their values: read
+// and written alike.
+constexpr const char* kAlignmentWords[] = {"top", "centre", "bottom"};
+constexpr const char* kRefillWords[] = {"close", "gap", "last"};
+constexpr const char* kEdgeWords[] = {"flat", "bevel", "outline"};
+
 // One of the words, in the order of the choice's values.
-template <typename Choice>
-bool ParseChoice(const std::string& word,
-                 std::initializer_list<const char*> words, Choice& value) {
-  int index = 0;
-  for (const char* choice : words) {
-    if (word == choice) {
-      value = static_cast<Choice>(index);
+template <typename Choice, size_t N>
+bool ParseChoice(const std::string& word, const char* const (&words)[N],
+                 Choice& value) {
+  for (size_t i = 0; i < N; ++i)
+    if (word == words[i]) {
+      value = static_cast<Choice>(i);
       return true;
     }
-    ++index;
-  }
   return false;
 }
 
@@ -213,9 +215,9 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
     return ParseChoice(value, {"textured", "flat"}, style.tray);
   if (name == "board") return ParseChoice(value, {"high", "low"}, style.board);
   if (name == "align")
-    return ParseChoice(value, {"top", "centre", "bottom"}, style.align);
+    return ParseChoice(value, kAlignmentWords, style.align);
   if (name == "refill")
-    return ParseChoice(value, {"close", "gap", "last"}, style.refill);
+    return ParseChoice(value, kRefillWords, style.refill);
   if (name == "held")
     return ParseChoice(value, {"follow", "hidden"}, style.held);
   if (name == "hover") return ParseSwitch(value, style.hover);
@@ -227,7 +229,7 @@ bool ParseStyleSetting(const std::string& name, const std::string& value,
     return ParseWholeNumber(value, 0, 80, style.trayPitch) &&
            (style.trayPitch == 0 || style.trayPitch >= 5);
   if (name == "edges")
-    return ParseChoice(value, {"flat", "bevel", "outline"}, style.edges);
+    return ParseChoice(value, kEdgeWords, style.edges);
   return false;
 }
 
@@ -411,17 +413,15 @@ std::string StyleLine(const PuzzleStyle& style) {
          << (style.caption == CaptionSide::Left ? "left" : "right");
   if (style.paletteSize >= 2) line << " colours " << style.paletteSize;
   if (style.answerMs > 0) line << " answer " << style.answerMs;
-  static constexpr const char* kAlignments[] = {"top", "centre", "bottom"};
   if (style.align != PieceAlignment::Top)
-    line << " align " << kAlignments[static_cast<int>(style.align)];
+    line << " align " << kAlignmentWords[static_cast<int>(style.align)];
   if (style.refill != TrayRefill::Close)
-    line << " refill " << (style.refill == TrayRefill::Gap ? "gap" : "last");
+    line << " refill " << kRefillWords[static_cast<int>(style.refill)];
   if (style.held == HeldDrawing::Hidden) line << " held hidden";
   if (style.hover) line << " hover on";
   if (style.trayPitch > 0) line << " traypitch " << style.trayPitch;
-  static constexpr const char* kEdges[] = {"flat", "bevel", "outline"};
   if (style.edges != CellEdges::Flat)
-    line << " edges " << kEdges[static_cast<int>(style.edges)];
+    line << " edges " << kEdgeWords[static_cast<int>(style.edges)];
   return line.str().empty() ? "" : "style" + line.str() + "\n";
 }
 
