@@ -137,6 +137,14 @@ Answer Request(GDBusConnection* bus, const char* interface,
   return answer;
 }
 
+bool Yes(const Answer& answer) { return answer.arrived && answer.code == 0; }
+
+// What an answer other than yes means: none came in time (`silence`), or
+// the user or the portal said no.
+Sharing NotGranted(const Answer& answer, Sharing silence) {
+  return answer.arrived ? SharingForResponse(answer.code) : silence;
+}
+
 std::vector<PortalStream> StreamsOf(GVariant* results) {
   std::vector<PortalStream> streams;
   GVariant* list =
@@ -202,8 +210,7 @@ Sharing PortalSession::Open(std::chrono::seconds dialogBound,
         return g_variant_new("(a{sv})", &options);
       },
       kQuick);
-  if (!created.arrived) return Sharing::PortalFailed;
-  if (created.code != 0) return SharingForResponse(created.code);
+  if (!Yes(created)) return NotGranted(created, Sharing::PortalFailed);
   const char* session = nullptr;
   if (!g_variant_lookup(created.results.get(), "session_handle", "&s",
                         &session))
@@ -227,9 +234,7 @@ Sharing PortalSession::Open(std::chrono::seconds dialogBound,
         return g_variant_new("(oa{sv})", sessionPath_.c_str(), &options);
       },
       kQuick);
-  if (!devices.arrived || devices.code != 0)
-    return devices.arrived ? SharingForResponse(devices.code)
-                           : Sharing::PortalFailed;
+  if (!Yes(devices)) return NotGranted(devices, Sharing::PortalFailed);
 
   const bool metadata = (PortalProperty(bus_, kScreenCast, "AvailableCursorModes") &
                          kCursorAsMetadata) != 0;
@@ -246,9 +251,7 @@ Sharing PortalSession::Open(std::chrono::seconds dialogBound,
         return g_variant_new("(oa{sv})", sessionPath_.c_str(), &options);
       },
       kQuick);
-  if (!sources.arrived || sources.code != 0)
-    return sources.arrived ? SharingForResponse(sources.code)
-                           : Sharing::PortalFailed;
+  if (!Yes(sources)) return NotGranted(sources, Sharing::PortalFailed);
 
   Answer started = Request(
       bus_, kRemoteDesktop, "Start",
@@ -256,8 +259,7 @@ Sharing PortalSession::Open(std::chrono::seconds dialogBound,
         return g_variant_new("(osa{sv})", sessionPath_.c_str(), "", &options);
       },
       dialogBound);
-  if (!started.arrived) return Sharing::NotAnswered;
-  if (started.code != 0) return SharingForResponse(started.code);
+  if (!Yes(started)) return NotGranted(started, Sharing::NotAnswered);
   uint32_t granted = 0;
   g_variant_lookup(started.results.get(), "devices", "u", &granted);
   const char* token = nullptr;
