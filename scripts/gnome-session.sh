@@ -26,6 +26,12 @@ start_gnome() {
   dbus-update-activation-environment XDG_RUNTIME_DIR
   pipewire >"$folder/pipewire.log" 2>&1 &
   GNOME_PIDS+=($!)
+  # WirePlumber gives up at once when PipeWire is not listening yet, and
+  # without it no stream is ever linked (no picture comes).
+  for ((i = 0; i < 100; i++)); do
+    [[ -S $XDG_RUNTIME_DIR/pipewire-0 ]] && break
+    sleep 0.1
+  done
   wireplumber >"$folder/wireplumber.log" 2>&1 &
   GNOME_PIDS+=($!)
   mutter --headless --wayland --virtual-monitor 1920x1080 \
